@@ -1,0 +1,4 @@
+// Analyze > Statistics > Descriptives: not built yet.
+#include "app/mainwindow.h"
+
+void MainWindow::on_actionDescriptives_triggered() {}

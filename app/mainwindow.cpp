@@ -1,0 +1,289 @@
+#include "app/mainwindow.h"
+
+#include "app/numstrtablewidgetitem.h"
+#include "app/settings.h"
+#include "data/datafile.h"
+#include "ui_mainwindow.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <cmath>
+
+namespace {
+// Add Cases creates empty rows; beyond this many the sheet stops being usable
+// long before memory runs out, so the dialog does not offer more.
+constexpr int max_cases_to_add = 1000000;
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow) {
+    ui->setupUi(this);
+    ui->tableWidget->horizontalHeader()->setSectionsMovable(true);
+    ui->tableWidget->horizontalHeader()->viewport()->installEventFilter(this);
+
+    QFont font("Courier");
+    font.setStyleHint(QFont::TypeWriter);
+    ui->results->setFont(font);
+
+    lastDirectory = app_settings().value("path").toString();
+    modified = false;
+    showMaximized();
+    update_menus();
+}
+
+MainWindow::~MainWindow() { delete ui; }
+
+// ---------------------------------------------------------------- accessors
+
+int MainWindow::column_index(const QString& name) const {
+    const QTableWidget* t = ui->tableWidget;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const QTableWidgetItem* h = t->horizontalHeaderItem(c);
+        if ((h ? h->text() : QString()) == name)
+            return c;
+    }
+    return -1;
+}
+
+QString MainWindow::get_cell(int row, int column) const {
+    const QTableWidgetItem* item = ui->tableWidget->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QString MainWindow::get_cell(int row, const QString& name) const {
+    const int column = column_index(name);
+    return column < 0 ? QString() : get_cell(row, column);
+}
+
+std::vector<float> MainWindow::get_column(const std::string& name) const {
+    std::vector<float> values;
+    bool negate = false;
+    std::string plain = name;
+    if (!plain.empty() && plain[0] == '~') {
+        negate = true;
+        plain.erase(0, 1);
+    }
+    const QTableWidget* t = ui->tableWidget;
+    int column = -1;
+    for (int c = 0; c < t->columnCount() && column < 0; ++c) {
+        const QTableWidgetItem* h = t->horizontalHeaderItem(c);
+        if ((h ? h->text() : QString()).toStdString() == plain)
+            column = c;
+    }
+    if (column < 0)
+        return values;
+
+    values.reserve(t->rowCount());
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QTableWidgetItem* item = t->item(r, column);
+        if (item && !(item->flags() & Qt::ItemIsEnabled))
+            continue; // deselected case
+        const QString text = item ? item->text() : QString();
+        if (text.isEmpty() || text == QLatin1String("-")) {
+            values.push_back(99.0f);
+            continue;
+        }
+        const float v = text.toFloat();
+        values.push_back(negate ? 1.0f - v : v);
+    }
+    return values;
+}
+
+void MainWindow::get_columns(std::vector<std::string>& names) const {
+    get_variables(names, true);
+}
+
+void MainWindow::get_variables(std::vector<std::string>& names, bool all) const {
+    const QTableWidget* t = ui->tableWidget;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        if (!all && !is_column_numeric(c))
+            continue;
+        const QTableWidgetItem* h = t->horizontalHeaderItem(c);
+        names.push_back((h ? h->text() : QString()).toStdString());
+    }
+}
+
+bool MainWindow::is_column_numeric(int column) const {
+    const QTableWidget* t = ui->tableWidget;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QString text = get_cell(r, column);
+        if (text.isEmpty())
+            continue;
+        bool ok = false;
+        text.toDouble(&ok);
+        return ok;
+    }
+    return false;
+}
+
+void MainWindow::set_column_name(int column, const QString& name) {
+    QString plain = name;
+    plain.remove(QLatin1Char(' '));
+    ui->tableWidget->setHorizontalHeaderItem(column, new QTableWidgetItem(plain));
+}
+
+// ---------------------------------------------------------------- state
+
+void MainWindow::update_menus() {
+    const QTableWidget* t = ui->tableWidget;
+    const bool has_columns = t->columnCount() > 0;
+    const bool has_rows = t->rowCount() > 0;
+    const bool has_selection = !t->selectedRanges().isEmpty();
+
+    ui->actionAddCases->setEnabled(has_columns);
+    ui->actionAnalytic_Induction->setEnabled(has_columns);
+    ui->actionDeleteCase->setEnabled(has_selection);
+    ui->actionDeleteVariable->setEnabled(has_selection);
+    for (QAction* a : {ui->actionDescriptives, ui->actionNecessary_Conditions, ui->actionRecode,
+                       ui->actionSet_Coincidence, ui->actionSubset_Superset_Analysis,
+                       ui->actionTruth_Table_Algorithm, ui->actionXY_Plot})
+        a->setEnabled(has_rows);
+    ui->actionSave->setEnabled(modified);
+}
+
+void MainWindow::set_modified(bool on) {
+    modified = on;
+    update_menus();
+}
+
+void MainWindow::remember_directory(const QString& file) {
+    lastDirectory = QFileInfo(file).absolutePath();
+    app_settings().setValue("path", lastDirectory);
+}
+
+bool MainWindow::save() {
+    if (!modified)
+        return true;
+    QMessageBox box(this);
+    box.setText("Do you want to save the data?");
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    // Only a write that really happened lets the caller discard the sheet.
+    const bool written = fileName.isEmpty() ? save_as() : save_to(fileName);
+    update_menus();
+    return written;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (save())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::on_tableWidget_cellChanged(int, int) { set_modified(true); }
+
+void MainWindow::on_tableWidget_itemSelectionChanged() { update_menus(); }
+
+// ---------------------------------------------------------------- commands
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return QMainWindow::eventFilter(watched, event);
+
+    QHeaderView* header = ui->tableWidget->horizontalHeader();
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int column = header->logicalIndexAt(static_cast<int>(std::lround(mouse->localPos().x())));
+    if (column < 0)
+        return true;
+
+    const QTableWidgetItem* h = ui->tableWidget->horizontalHeaderItem(column);
+    const QString current = h ? h->text() : QString();
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, "Rename Variable", "Variable",
+                                               QLineEdit::Normal, current, &ok);
+    if (!ok || name.isEmpty() || name == current)
+        return true;
+
+    std::vector<std::string> names;
+    get_columns(names);
+    const QString message = valid_var(name.toUtf8().constData(), names);
+    if (!message.isEmpty()) {
+        QMessageBox::critical(this, "Invalid Variable", message, QMessageBox::Ok);
+        return true;
+    }
+    // A rename is not an edit of the data: the modified flag stays as it is.
+    ui->tableWidget->setHorizontalHeaderItem(column, new QTableWidgetItem(name));
+    return true;
+}
+
+void MainWindow::on_actionAddCases_triggered() {
+    bool ok = false;
+    const int n = QInputDialog::getInt(this, "Add Cases", "Number of cases to add:", 0, 1,
+                                       max_cases_to_add, 1, &ok);
+    if (!ok)
+        return;
+    QTableWidget* t = ui->tableWidget;
+    t->setRowCount(t->rowCount() + n);
+    set_modified(true);
+}
+
+void MainWindow::on_actionAddVariable_triggered() {
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, "Add Variable", "Variable:", QLineEdit::Normal, QString(), &ok);
+    if (!ok || name.isEmpty())
+        return;
+    std::vector<std::string> names;
+    get_columns(names);
+    const QString message = valid_var(name.toUtf8().constData(), names);
+    if (!message.isEmpty()) {
+        QMessageBox::critical(this, "Invalid Variable", message, QMessageBox::Ok);
+        return;
+    }
+    QTableWidget* t = ui->tableWidget;
+    const int column = t->columnCount();
+    t->setColumnCount(column + 1);
+    set_column_name(column, name);
+    if (t->rowCount() == 0)
+        t->setRowCount(1);
+    set_modified(true);
+}
+
+void MainWindow::on_actionDeleteCase_triggered() {
+    if (QMessageBox::question(this, "Delete Case", "Do you want to delete the selected case?",
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const int row = ui->tableWidget->currentRow();
+    if (row < 0)
+        return;
+    ui->tableWidget->removeRow(row);
+    set_modified(true);
+}
+
+void MainWindow::on_actionDeleteVariable_triggered() {
+    const int column = ui->tableWidget->currentColumn();
+    const QTableWidgetItem* h = column < 0 ? nullptr : ui->tableWidget->horizontalHeaderItem(column);
+    const QString name = h ? h->text() : QString();
+    if (QMessageBox::question(this, "Delete Variable",
+                              "Do you want to delete the variable \"" + name + "\"?",
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (column < 0)
+        return;
+    ui->tableWidget->removeColumn(column);
+    set_modified(true);
+}
+
+void MainWindow::on_actionNew_triggered() {
+    if (!save())
+        return;
+    fileName.clear();
+    setWindowTitle("Untitled");
+    ui->tableWidget->setRowCount(0);
+    ui->tableWidget->setColumnCount(0);
+    set_modified(false);
+}
+
+void MainWindow::on_actionQuit_triggered() {
+    if (save())
+        QCoreApplication::quit();
+}

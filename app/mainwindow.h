@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class MainWindow;
+}
+
+class QCloseEvent;
+
+// The application shell: the data sheet, the results pane and the menus.
+// Commands of other subsystems are members defined in those subsystems'
+// folders; this file only declares them.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Column accessors: the only way commands read the data sheet.
+    int column_index(const QString& name) const;
+    QString get_cell(int row, int column) const;
+    QString get_cell(int row, const QString& name) const;
+    std::vector<float> get_column(const std::string& name) const;
+    void get_columns(std::vector<std::string>& names) const;
+    void get_variables(std::vector<std::string>& names, bool all) const;
+    bool is_column_numeric(int column) const;
+    void set_column_name(int column, const QString& name);
+
+    void update_menus();
+    bool save();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Results pane.
+    void start_output();
+    void output(const QString& text);
+    void output_filename();
+
+    bool write_csv(const QString& file_name);
+    QString file_name() const { return fileName; }
+
+private slots:
+    void on_actionNew_triggered();
+    void on_actionNew_From_Expression_triggered();
+    void on_actionOpen_triggered();
+    void on_actionSave_triggered();
+    void on_actionSave_As_triggered();
+    void on_actionPrint_Results_triggered();
+    void on_actionSave_Results_triggered();
+    void on_actionQuit_triggered();
+    void on_actionAddVariable_triggered();
+    void on_actionDeleteVariable_triggered();
+    void on_actionCompute_triggered();
+    void on_actionRecode_triggered();
+    void on_actionAddCases_triggered();
+    void on_actionDeleteCase_triggered();
+    void on_actionSelect_If_triggered();
+    void on_actionCancel_Selection_triggered();
+    void on_actionTruth_Table_Algorithm_triggered();
+    void on_actionAnalytic_Induction_triggered();
+    void on_actionNecessary_Conditions_triggered();
+    void on_actionSet_Coincidence_triggered();
+    void on_actionSubset_Superset_Analysis_triggered();
+    void on_actionDescriptives_triggered();
+    void on_actionXY_Plot_triggered();
+    void on_tableWidget_cellChanged(int row, int column);
+    void on_tableWidget_itemSelectionChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void set_modified(bool on);
+    void remember_directory(const QString& file);
+    // Write the sheet to a file and bind the window to it; false when nothing
+    // was written, so that callers about to discard the sheet stop.
+    bool save_to(const QString& name);
+    bool save_as();
+
+    bool modified = false;
+    QString fileName;
+    QString lastDirectory;
+    Ui::MainWindow* ui;
+};

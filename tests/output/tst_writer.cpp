@@ -1,0 +1,103 @@
+#include "app/mainwindow.h"
+#include "modal.h"
+#include "output/writer.h"
+
+#include <QApplication>
+#include <QAction>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+class TestWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void numbers_data();
+    void numbers();
+    void capture();
+    void report_goes_to_the_end();
+    void save_results_writes_the_pane();
+};
+
+void TestWriter::numbers_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two thirds") << 2.0 / 3.0 << -1 << "0.666667";
+    QTest::newRow("one") << 1.0 << -1 << "1";
+    QTest::newRow("large") << 1234567.0 << -1 << "1.23457e+06";
+    QTest::newRow("small") << 0.00001 << -1 << "1e-05";
+    QTest::newRow("half") << 0.5 << -1 << "0.5";
+    QTest::newRow("twelve") << 12.0 << -1 << "12";
+    QTest::newRow("padded") << 0.5 << 8 << "0.5     ";
+    QTest::newRow("too wide to pad") << 1234567.0 << 4 << "1.23457e+06";
+    QTest::newRow("exact width") << 0.85 << 4 << "0.85";
+}
+
+void TestWriter::numbers() {
+    QFETCH(double, value);
+    QFETCH(int, width);
+    QFETCH(QString, expected);
+    Writer w(nullptr);
+    w.set_capture(true);
+    if (width < 0)
+        w.write(value);
+    else
+        w.write(value, static_cast<unsigned>(width));
+    QCOMPARE(w.buffer, expected);
+}
+
+void TestWriter::capture() {
+    MainWindow mw;
+    auto* pane = mw.findChild<QPlainTextEdit*>("results");
+    Writer w(&mw);
+    w.write("a").spaces(0).spaces(2).write('b').write(3).write(-4L).write(5UL).nl();
+    QCOMPARE(pane->toPlainText(), QString("a  b3-45\n"));
+
+    w.set_capture(true);
+    w.write(std::string("caf\xc3\xa9")).write(0.25f).write(QString("!"));
+    QCOMPARE(pane->toPlainText(), QString("a  b3-45\n"));
+    w.set_capture(false);
+    QCOMPARE(w.buffer, QString::fromUtf8("caf\xc3\xa9" "0.25!"));
+    w.write("x");
+    QCOMPARE(w.buffer, QString::fromUtf8("caf\xc3\xa9" "0.25!"));
+    QCOMPARE(pane->toPlainText(), QString("a  b3-45\nx"));
+    w.set_capture(true);
+    QCOMPARE(w.buffer, QString());
+}
+
+void TestWriter::report_goes_to_the_end() {
+    MainWindow mw;
+    auto* pane = mw.findChild<QPlainTextEdit*>("results");
+    mw.output("first line\nsecond line\n");
+    QTextCursor c = pane->textCursor();
+    c.setPosition(3);
+    c.setPosition(8, QTextCursor::KeepAnchor);
+    pane->setTextCursor(c);
+    Writer(&mw).write("report").nl();
+    QCOMPARE(pane->toPlainText(), QString("first line\nsecond line\nreport\n"));
+    mw.output_filename();
+    QCOMPARE(pane->toPlainText(), QString("first line\nsecond line\nreport\nFile: \n"));
+}
+
+void TestWriter::save_results_writes_the_pane() {
+    MainWindow mw;
+    mw.output("line one\nline two");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("results.txt");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(5000, 'z'));
+    }
+    modal::answer(modal::choose_file(path));
+    modal::answer(modal::press_button(QMessageBox::Yes)); // overwrite the existing file
+    mw.findChild<QAction*>("actionSave_Results")->trigger();
+    QVERIFY(modal::wait_done());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("line one\nline two"));
+    QVERIFY(modal::unexpected().isEmpty());
+}
+
+LUMBO_TEST_MAIN(TestWriter)
+#include "tst_writer.moc"

@@ -1,0 +1,216 @@
+#include "modal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+
+namespace modal {
+namespace {
+
+struct State : QObject {
+    std::deque<Answer> answers;
+    int in_flight = 0;             // answers taken but not yet run
+    QStringList unexpected;
+    QPointer<QWidget> last;        // the widget most recently answered
+    QPointer<QWidget> waiting;     // an unanswered modal widget
+    QDeadlineTimer waiting_since;
+    QTimer timer;
+
+    State() {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
+        timer.start();
+    }
+
+    void poll() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || w == last)
+            return;
+        if (!answers.empty()) {
+            Answer a = std::move(answers.front());
+            answers.pop_front();
+            last = w;
+            waiting = nullptr;
+            // Run the answer outside this timer's slot: an answer may open a
+            // further modal widget, and a timer is not re-entered while its
+            // slot runs.
+            QPointer<QWidget> target = w;
+            ++in_flight;
+            QTimer::singleShot(0, this, [this, a = std::move(a), target] {
+                --in_flight;
+                if (target)
+                    a(target);
+            });
+            return;
+        }
+        if (waiting != w) {
+            waiting = w;
+            waiting_since = QDeadlineTimer(5000);
+            return;
+        }
+        if (waiting_since.hasExpired()) {
+            unexpected << title(w) + ": " + text(w);
+            last = w;
+            waiting = nullptr;
+            reject(w);
+        }
+    }
+};
+
+State& state() {
+    static State* s = new State;
+    return *s;
+}
+
+} // namespace
+
+void answer(Answer a) { state().answers.push_back(std::move(a)); }
+
+int pending() { return static_cast<int>(state().answers.size()) + state().in_flight; }
+
+QStringList unexpected() {
+    QStringList list = state().unexpected;
+    state().unexpected.clear();
+    return list;
+}
+
+void reset() {
+    state().answers.clear();
+    state().unexpected.clear();
+}
+
+void set(QWidget* dialog, const char* object_name, const QVariant& value) {
+    QWidget* w = dialog->findChild<QWidget*>(object_name);
+    if (!w)
+        qFatal("modal::set: no widget named %s", object_name);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(value.toString());
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setCurrentIndex(c->findText(value.toString()));
+    else if (auto* s = qobject_cast<QSpinBox*>(w))
+        s->setValue(value.toInt());
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->isChecked() != value.toBool())
+            b->click();
+    } else
+        qFatal("modal::set: cannot fill %s", object_name);
+}
+
+void click(QWidget* dialog, const char* object_name) {
+    auto* b = dialog->findChild<QAbstractButton*>(object_name);
+    if (!b)
+        qFatal("modal::click: no button named %s", object_name);
+    b->click();
+}
+
+void accept(QWidget* dialog) {
+    if (auto* d = qobject_cast<QDialog*>(dialog))
+        d->accept();
+}
+
+void reject(QWidget* dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        if (box->escapeButton())
+            box->escapeButton()->click();
+        else if (!box->buttons().isEmpty())
+            box->buttons().first()->click();
+        return;
+    }
+    if (auto* d = qobject_cast<QDialog*>(dialog))
+        d->reject();
+    else
+        dialog->close();
+}
+
+QString title(QWidget* box) { return box->windowTitle(); }
+
+QString text(QWidget* box) {
+    if (auto* m = qobject_cast<QMessageBox*>(box))
+        return m->text();
+    return QString();
+}
+
+void press(QWidget* box, int standard_button) {
+    auto* m = qobject_cast<QMessageBox*>(box);
+    if (!m)
+        qFatal("modal::press: not a message box");
+    QAbstractButton* b = m->button(static_cast<QMessageBox::StandardButton>(standard_button));
+    if (!b)
+        qFatal("modal::press: the message box has no such button");
+    b->click();
+}
+
+Answer choose_file(const QString& path) {
+    return [path](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        if (!d)
+            qFatal("modal::choose_file: not a file dialog");
+        // Directory first, then the bare name: a full path given at once is
+        // not always taken while the dialog's file model is still loading.
+        d->setDirectory(QFileInfo(path).absolutePath());
+        d->selectFile(QFileInfo(path).fileName());
+        if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit"))
+            edit->setText(QFileInfo(path).fileName());
+        static_cast<QDialog*>(d)->accept();
+    };
+}
+
+Answer enter_text(const QString& text) {
+    return [text](QWidget* w) {
+        auto* d = qobject_cast<QInputDialog*>(w);
+        if (!d)
+            qFatal("modal::enter_text: not an input dialog");
+        d->setTextValue(text);
+        d->accept();
+    };
+}
+
+Answer enter_int(int value) {
+    return [value](QWidget* w) {
+        auto* d = qobject_cast<QInputDialog*>(w);
+        if (!d)
+            qFatal("modal::enter_int: not an input dialog");
+        d->setIntValue(value);
+        d->accept();
+    };
+}
+
+Answer press_button(int standard_button, QString* seen_text, QString* seen_title) {
+    return [=](QWidget* w) {
+        if (seen_text)
+            *seen_text = text(w);
+        if (seen_title)
+            *seen_title = title(w);
+        press(w, standard_button);
+    };
+}
+
+Answer cancel() {
+    return [](QWidget* w) { reject(w); };
+}
+
+bool wait_done(int timeout_ms) {
+    return QTest::qWaitFor([] { return pending() == 0; }, timeout_ms);
+}
+
+} // namespace modal
+
+QString fixture(const QString& name) { return QStringLiteral(LUMBO_FIXTURES "/") + name; }
+
+void prepare_test_application() {
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
