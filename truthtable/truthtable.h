@@ -31,9 +31,10 @@ bool compare_nexist_and_combination_descending(CALC_DATA a, CALC_DATA b);
 // name stands for the negated set.
 class TruthTable {
 public:
-    // The grid of the truth table window holds one row per configuration, and
-    // filling it takes about a second at 16 conditions (2^16 rows) and doubles
-    // with every further condition, so commands refuse more than this.
+    // The truth table window shows one grid row per configuration. With 16
+    // conditions (65,536 rows) filling it takes about 1.5 s and 270 MB, and
+    // both double with every further condition (measured by
+    // bench_truthtable_window), so commands refuse more conditions than this.
     static constexpr int max_conditions = 16;
 
     // Data operations.

@@ -20,8 +20,27 @@
 #include <QSignalMapper>
 #include <QTextStream>
 #include <algorithm>
+#include <map>
 
 int TruthTableWindow::number_column = 0;
+
+namespace {
+
+// Cells with the same text are copies of one prototype: a copy shares the
+// prototype's text and alignment until it is edited, which keeps a grid of
+// 2^k rows within memory and time.
+const NumStrTableWidgetItem& prototype(double value) {
+    static std::map<double, NumStrTableWidgetItem> cells;
+    return cells.try_emplace(value, value).first->second;
+}
+
+NumStrTableWidgetItem* copy_of(const NumStrTableWidgetItem& cell) {
+    return new NumStrTableWidgetItem(cell);
+}
+
+NumStrTableWidgetItem* number_item(int n) { return copy_of(prototype(static_cast<double>(n))); }
+
+} // namespace
 
 TruthTableWindow::TruthTableWindow(QWidget* parent)
     : QMainWindow(parent), ui(new Ui::TruthTableWindow), mapper(new QSignalMapper(this)) {
@@ -96,24 +115,25 @@ void TruthTableWindow::on_reset_clicked() {
 void TruthTableWindow::fill_row(int grid_row, int model_row) {
     QTableWidget* t = ui->tableWidget;
     const CALC_DATA& row = truth_table->rows[static_cast<std::size_t>(model_row)];
+    static const NumStrTableWidgetItem& zero = prototype(0.0);
+    static const NumStrTableWidgetItem& one = prototype(1.0);
+    static const NumStrTableWidgetItem dash = [] {
+        NumStrTableWidgetItem cell{QString("-")};
+        cell.setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return cell;
+    }();
     const int k = number_column;
     for (int j = 0; j < k; ++j) {
         const bool present = (row.combination >> j) & 1;
         const int code = analysis_mode && j < static_cast<int>(condition_codes.size())
                              ? condition_codes[static_cast<std::size_t>(j)]
                              : 0;
-        QTableWidgetItem* item;
-        if ((code == 1 && !present) || (code == -1 && present)) {
-            item = new NumStrTableWidgetItem(QString("-"));
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        } else {
-            item = new NumStrTableWidgetItem(present ? 1.0 : 0.0);
-        }
-        t->setItem(grid_row, j, item);
+        const bool contradicts = (code == 1 && !present) || (code == -1 && present);
+        t->setItem(grid_row, j, copy_of(contradicts ? dash : present ? one : zero));
     }
-    t->setItem(grid_row, number_column, new NumStrTableWidgetItem(static_cast<double>(row.nexist)));
+    t->setItem(grid_row, number_column, number_item(row.nexist));
     if (analysis_mode)
-        t->setItem(grid_row, outcome_column, new NumStrTableWidgetItem(1.0));
+        t->setItem(grid_row, outcome_column, copy_of(one));
 
     if (string_data && !row.cases.empty()) {
         auto* button = new QPushButton("cases");
