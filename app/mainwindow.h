@@ -44,6 +44,8 @@ public:
     void output(const QString& text);
     void output_filename();
 
+    // Reads a data file into the sheet (the Open command after its dialog).
+    bool open_file(const QString& name);
     bool write_csv(const QString& file_name);
     QString file_name() const { return fileName; }
 

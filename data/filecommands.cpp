@@ -21,7 +21,10 @@ void MainWindow::on_actionOpen_triggered() {
     if (name.isEmpty())
         return;
     remember_directory(name);
+    open_file(name);
+}
 
+bool MainWindow::open_file(const QString& name) {
     // The sheet, its file name and the title change only once the file has
     // really been read, so that a failed Open never lets a later Save
     // overwrite the chosen file with the old sheet.
@@ -29,12 +32,12 @@ void MainWindow::on_actionOpen_triggered() {
         QMessageBox::critical(this, "Error",
                               "The file type is not supported. Data files must end in "
                               ".csv, .dat or .txt.");
-        return;
+        return false;
     }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         QMessageBox::critical(this, "Error", "Could not open file");
-        return;
+        return false;
     }
 
     QTableWidget* sheet = ui->tableWidget;
@@ -52,12 +55,18 @@ void MainWindow::on_actionOpen_triggered() {
     setWindowTitle(name);
     set_modified(false);
 
-    if (reader.lines_not_read > 0)
+    if (reader.lines_not_read > 0) {
+        // The data end at the first empty line; say so rather than leave
+        // the rest out silently.
+        const QString rest = reader.lines_not_read == 1
+                                 ? QString("1 line after it was not read.")
+                                 : QString("%1 lines after it were not read.")
+                                       .arg(reader.lines_not_read);
         QMessageBox::warning(this, "Data Not Read",
-                             QString("Reading stopped at the empty line %1: the %2 line(s) with "
-                                     "data after it were not read.")
-                                 .arg(reader.stop_line)
-                                 .arg(reader.lines_not_read));
+                             QString("Reading stopped at the empty line %1. ")
+                                     .arg(reader.stop_line) + rest);
+    }
+    return true;
 }
 
 bool MainWindow::save_to(const QString& name) {

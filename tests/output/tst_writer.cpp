@@ -16,6 +16,7 @@ private slots:
     void capture();
     void report_goes_to_the_end();
     void save_results_writes_the_pane();
+    void print_results_can_be_cancelled();
 };
 
 void TestWriter::numbers_data() {
@@ -96,6 +97,19 @@ void TestWriter::save_results_writes_the_pane() {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("line one\nline two"));
+    QVERIFY(modal::unexpected().isEmpty());
+}
+
+void TestWriter::print_results_can_be_cancelled() {
+    MainWindow mw;
+    QString title;
+    modal::answer([&](QWidget* w) {
+        title = w->windowTitle();
+        modal::reject(w);
+    });
+    mw.findChild<QAction*>("actionPrint_Results")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(title, QString("Print Document"));
     QVERIFY(modal::unexpected().isEmpty());
 }
 

@@ -198,6 +198,16 @@ Answer press_button(int standard_button, QString* seen_text, QString* seen_title
     };
 }
 
+Answer note(QStringList* seen) {
+    return [seen](QWidget* w) {
+        auto* m = qobject_cast<QMessageBox*>(w);
+        if (!m)
+            qFatal("modal::note: not a message box");
+        *seen << title(w) + ": " + text(w);
+        m->buttons().first()->click();
+    };
+}
+
 Answer cancel() {
     return [](QWidget* w) { reject(w); };
 }

@@ -49,6 +49,8 @@ Answer enter_int(int value);                 // QInputDialog::getInt
 Answer press_button(int standard_button, QString* seen_text = nullptr,
                     QString* seen_title = nullptr); // message boxes
 Answer cancel();
+// Records "title: text" of a message box and presses its first button (OK).
+Answer note(QStringList* seen);
 
 // Wait until every queued answer has been used (or the timeout passes).
 bool wait_done(int timeout_ms = 10000);
