@@ -20,9 +20,13 @@ namespace {
 constexpr int max_cases_to_add = 1000000;
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), truth_table_window(this), ui(new Ui::MainWindow) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow) {
     ui->setupUi(this);
+    // The truth table window stays on top of this one and closes with it. It
+    // becomes a child only after the sheet's widgets exist, so that a lookup
+    // by object name from here ("tableWidget", "menuFile") finds this
+    // window's widgets before the truth table window's namesakes.
+    truth_table_window.setParent(this, truth_table_window.windowFlags());
     ui->tableWidget->horizontalHeader()->setSectionsMovable(true);
     ui->tableWidget->horizontalHeader()->viewport()->installEventFilter(this);
 

@@ -45,6 +45,11 @@ NumStrTableWidgetItem* number_item(int n) { return copy_of(prototype(static_cast
 TruthTableWindow::TruthTableWindow(QWidget* parent)
     : QMainWindow(parent), ui(new Ui::TruthTableWindow), mapper(new QSignalMapper(this)) {
     ui->setupUi(this);
+    // The first grid is sorted by its first column, descending, before it is
+    // sorted by "number": the sort indicator starts there. A header without
+    // sections would move the indicator past the columns as they are added.
+    ui->tableWidget->setColumnCount(1);
+    ui->tableWidget->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     ui->tableWidget->setItemDelegate(new CumulativePercentDelegate(ui->tableWidget));
     connect(mapper, &QSignalMapper::mappedWidget, this, &TruthTableWindow::CellButtonClicked);
 }
@@ -236,10 +241,11 @@ void TruthTableWindow::on_actionDelete_and_code_triggered() {
     const double consistency = dialog.getCode();
     QTableWidget* t = ui->tableWidget;
 
-    // Sorting is held off while codes are written: with the grid sorted by
-    // the outcome column each new code would move its row during the walk.
-    // The grid was sorted before, so switching sorting back on leaves the
-    // order as it was.
+    // Rows are removed after the walk, in runs of neighbours (removing them
+    // one by one takes quadratic time on a large grid), so no row may move
+    // during the walk: sorting is held off, else a code written into a grid
+    // sorted by the outcome column would re-sort it. The grid was sorted
+    // before, so switching sorting back on leaves the order as it was.
     t->setSortingEnabled(false);
     std::vector<std::pair<int, int>> doomed; // runs of rows to remove: first, count
     for (int i = 0; i < t->rowCount(); ++i) {

@@ -1,0 +1,635 @@
+// Analyze > Truth Table Algorithm end to end: a fixture opened through
+// File > Open, the variables chosen in the real dialog, and the truth table
+// window's grid, messages, edits and export checked as the user sees them.
+#include "app/mainwindow.h"
+#include "app/settings.h"
+#include "modal.h"
+#include "sheet.h"
+#include "truthtable/cumulativepercentdelegate.h"
+#include "truthtable/stringdata.h"
+#include "truthtable/truthtable.h"
+#include "truthtable/truthtablewindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+QAction* action(QWidget& w, const char* name) {
+    QAction* a = w.findChild<QAction*>(name);
+    if (!a)
+        qFatal("no action %s", name);
+    return a;
+}
+
+void open(MainWindow& mw, const QString& path) {
+    modal::answer(modal::choose_file(path));
+    action(mw, "actionOpen")->trigger();
+    QVERIFY(modal::wait_done());
+}
+
+// Answers the Select Variables dialog: the outcome (a leading "~" uses Set
+// Negated), the conditions in order, and the case label variable if any.
+modal::Answer choose(const QString& outcome, const QStringList& conditions,
+                     const QString& case_id = QString()) {
+    return [=](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("variables");
+        auto pick = [&](const QString& name, const char* button) {
+            const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+            if (found.isEmpty())
+                qFatal("variable %s is not offered", qPrintable(name));
+            list->setCurrentItem(found.first());
+            modal::click(dialog, button);
+        };
+        if (outcome.startsWith('~'))
+            pick(outcome.mid(1), "set_negated");
+        else
+            pick(outcome, "set");
+        for (const QString& c : conditions)
+            pick(c, "add");
+        if (!case_id.isEmpty()) {
+            modal::set(dialog, "show_solution_cases", true);
+            modal::set(dialog, "case_id", case_id);
+        }
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    };
+}
+
+void run_truth_table(MainWindow& mw, const modal::Answer& answer) {
+    modal::answer(answer);
+    action(mw, "actionTruth_Table_Algorithm")->trigger();
+    QVERIFY(modal::wait_done());
+}
+
+TruthTableWindow& window_of(MainWindow& mw) { return mw.get_truth_table_window(); }
+QTableWidget* grid(MainWindow& mw) { return window_of(mw).table(); }
+
+// The "number" cells as painted, top to bottom.
+QStringList painted_numbers(MainWindow& mw) {
+    QTableWidget* t = grid(mw);
+    auto* delegate = qobject_cast<CumulativePercentDelegate*>(t->itemDelegate());
+    QStringList texts;
+    for (int r = 0; r < t->rowCount(); ++r)
+        texts << delegate->display_text(t->model()->index(r, TruthTableWindow::number_column));
+    return texts;
+}
+
+QStringList column_texts(QTableWidget* t, int column) {
+    QStringList texts;
+    for (int r = 0; r < t->rowCount(); ++r)
+        texts << (t->item(r, column) ? t->item(r, column)->text() : QString("<>"));
+    return texts;
+}
+
+// Rows as "conditions|number", top to bottom.
+QStringList configurations(QTableWidget* t, int k) {
+    QStringList rows;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c <= k; ++c)
+            cells << t->item(r, c)->text();
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
+modal::Answer code_delete(const QString& frequency, const QString& consistency) {
+    return [=](QWidget* dialog) {
+        modal::set(dialog, "delete_edit", frequency);
+        modal::set(dialog, "code_edit", consistency);
+        modal::click(dialog, "ok");
+    };
+}
+
+const QString crisp_grid = "A|B|C|number|Y|raw consist.|PRI consist.|SYM consist\n"
+                           "1|1|0|6|<>|0.833333|0.833333|0.833333\n"
+                           "0|1|1|3|<>|0.8|0.769231|0.909091\n"
+                           "0|0|0|1|<>|0|0|0\n"
+                           "1|0|0|0|<>|<>|<>|<>\n"
+                           "1|0|1|0|<>|<>|<>|<>\n"
+                           "1|1|1|0|<>|<>|<>|<>\n"
+                           "0|1|0|0|<>|<>|<>|<>\n"
+                           "0|0|1|0|<>|<>|<>|<>";
+
+} // namespace
+
+class TestTruthTableWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QCOMPARE(modal::unexpected(), QStringList()); }
+    void fuzzy_table_with_case_labels();
+    void undefined_pri_shows_a_space();
+    void cumulative_percentages();
+    void delete_and_code_data();
+    void delete_and_code();
+    void delete_and_code_sorted_by_outcome();
+    void delete_rows_data();
+    void delete_rows();
+    void reset_and_cancel();
+    void save_as_csv();
+    void save_as_csv_unwritable();
+    void labels_follow_the_selected_cases();
+    void negated_outcome();
+    void too_many_conditions();
+    void cancel_keeps_the_previous_table();
+    void minimisation_checks();
+    void analysis_mode();
+};
+
+void TestTruthTableWindow::fuzzy_table_with_case_labels() {
+    MainWindow mw;
+    open(mw, fixture("truthtable.csv"));
+    run_truth_table(mw, choose("Y", {"A", "B", "C"}, "name"));
+
+    TruthTableWindow& window = window_of(mw);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), QString("Edit Truth Table"));
+    // Niger (B missing) is left out; Gabon (A exactly 0.5) is in no row.
+    QCOMPARE(sheet_text(grid(mw)),
+             QString("A|B|C|number|Y|cases|raw consist.|PRI consist.|SYM consist\n"
+                     "1|0|1|3|<>|<>|0.852459|0.526316|0.625\n"
+                     "1|1|0|1|<>|<>|1|1|1\n"
+                     "1|1|1|1|<>|<>|0.958333|0.833333|0.833333\n"
+                     "0|0|0|1|<>|<>|0.70297|0.333333|0.333333\n"
+                     "0|0|1|1|<>|<>|0.779736|0.375|0.375\n"
+                     "0|1|1|1|<>|<>|0.891697|0.7|0.7\n"
+                     "1|0|0|0|<>|<>|<>|<>|<>\n"
+                     "0|1|0|0|<>|<>|<>|<>|<>"));
+    QCOMPARE(window.get_outcome_column(), 4);
+    QCOMPARE(window.get_cases_column(), 5);
+    QCOMPARE(window.get_consistency_column(), 6);
+    QCOMPARE(mw.get_truth_table().outcome_sum, 0.6f + 0.8f + 0.2f + 0.9f + 0.1f + 0.7f + 0.5f +
+                                                   0.6f + 0.4f);
+
+    // A "cases" button on each row with cases, none on the remainders.
+    QTableWidget* t = grid(mw);
+    for (int r = 0; r < t->rowCount(); ++r)
+        QCOMPARE(t->cellWidget(r, 5) != nullptr, r < 6);
+    QString seen_text;
+    modal::answer(modal::press_button(QMessageBox::Ok, &seen_text));
+    qobject_cast<QPushButton*>(t->cellWidget(0, 5))->click();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(seen_text, QString("Ghana (0.60,0.60)\nCongo (0.55,0.50)\nGuinea (0.70,0.40)"));
+
+    // The button follows its row when the grid is sorted another way.
+    t->sortItems(6, Qt::AscendingOrder); // raw consist.: Chad's row first
+    modal::answer(modal::press_button(QMessageBox::Ok, &seen_text));
+    qobject_cast<QPushButton*>(t->cellWidget(0, 5))->click();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(seen_text, QString("Chad (0.70,0.10)"));
+}
+
+void TestTruthTableWindow::undefined_pri_shows_a_space() {
+    // Every outcome membership is 0.5: PRI has no value, shown as a single
+    // space, and there is no SYM cell.
+    MainWindow mw;
+    open(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, choose("Half", {"A", "B", "C"}, "id"));
+    QCOMPARE(sheet_text(grid(mw)),
+             QString("A|B|C|number|Half|cases|raw consist.|PRI consist.|SYM consist\n"
+                     "1|1|0|6|<>|<>|0.5| |<>\n"
+                     "0|1|1|3|<>|<>|0.5| |<>\n"
+                     "0|0|0|1|<>|<>|0.5| |<>\n"
+                     "1|0|0|0|<>|<>|<>|<>|<>\n"
+                     "1|0|1|0|<>|<>|<>|<>|<>\n"
+                     "1|1|1|0|<>|<>|<>|<>|<>\n"
+                     "0|1|0|0|<>|<>|<>|<>|<>\n"
+                     "0|0|1|0|<>|<>|<>|<>|<>"));
+}
+
+void TestTruthTableWindow::cumulative_percentages() {
+    MainWindow mw;
+    open(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    QCOMPARE(painted_numbers(mw), (QStringList{"6     (60%)", "3     (90%)", "1     (100%)",
+                                               "0     (100%)", "0     (100%)", "0     (100%)",
+                                               "0     (100%)", "0     (100%)"}));
+
+    // Sorted any other way the numbers stand alone.
+    QTableWidget* t = grid(mw);
+    t->sortItems(TruthTableWindow::number_column, Qt::AscendingOrder);
+    QCOMPARE(painted_numbers(mw).mid(5), (QStringList{"1", "3", "6"}));
+    t->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    QCOMPARE(painted_numbers(mw).join(','), QString("0,0,0,6,0,0,1,3"));
+
+    // Fuzzy shares round down at the half: 3 of 8 cases is 37%.
+    MainWindow fuzzy;
+    open(fuzzy, fixture("truthtable.csv"));
+    run_truth_table(fuzzy, choose("Y", {"A", "B", "C"}));
+    QCOMPARE(painted_numbers(fuzzy), (QStringList{"3     (37%)", "1     (50%)", "1     (62%)",
+                                                  "1     (75%)", "1     (87%)", "1     (100%)",
+                                                  "0     (100%)", "0     (100%)"}));
+    // With no cases left in the grid the number stands alone.
+    grid(fuzzy)->setCurrentCell(6, 0);
+    action(window_of(fuzzy), "actionDelete_first_row_to_current_row")->trigger();
+    QCOMPARE(painted_numbers(fuzzy), (QStringList{"0"}));
+}
+
+void TestTruthTableWindow::delete_and_code_data() {
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<QString>("consistency");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("defaults") << "1" << ".8"
+                              << "A|B|C|number|Y|raw consist.|PRI consist.|SYM consist\n"
+                                 "1|1|0|6|1|0.833333|0.833333|0.833333\n"
+                                 "0|1|1|3|1|0.8|0.769231|0.909091\n"
+                                 "0|0|0|1|0|0|0|0";
+    QTest::newRow("two cases, 0.85") << "2" << "0.85"
+                                     << "A|B|C|number|Y|raw consist.|PRI consist.|SYM consist\n"
+                                        "1|1|0|6|0|0.833333|0.833333|0.833333\n"
+                                        "0|1|1|3|0|0.8|0.769231|0.909091";
+    // A threshold of 0 keeps the remainders; without a raw consistency they
+    // are coded 0 and stay below the coded rows.
+    QTest::newRow("keep remainders") << "0" << "0.8"
+                                     << "A|B|C|number|Y|raw consist.|PRI consist.|SYM consist\n"
+                                        "1|1|0|6|1|0.833333|0.833333|0.833333\n"
+                                        "0|1|1|3|1|0.8|0.769231|0.909091\n"
+                                        "0|0|0|1|0|0|0|0\n"
+                                        "1|0|0|0|0|<>|<>|<>\n"
+                                        "1|0|1|0|0|<>|<>|<>\n"
+                                        "1|1|1|0|0|<>|<>|<>\n"
+                                        "0|1|0|0|0|<>|<>|<>\n"
+                                        "0|0|1|0|0|<>|<>|<>";
+    QTest::newRow("not numbers") << "abc" << "x"
+                                 << "A|B|C|number|Y|raw consist.|PRI consist.|SYM consist\n"
+                                    "1|1|0|6|1|0.833333|0.833333|0.833333\n"
+                                    "0|1|1|3|1|0.8|0.769231|0.909091\n"
+                                    "0|0|0|1|1|0|0|0\n"
+                                    "1|0|0|0|0|<>|<>|<>\n"
+                                    "1|0|1|0|0|<>|<>|<>\n"
+                                    "1|1|1|0|0|<>|<>|<>\n"
+                                    "0|1|0|0|0|<>|<>|<>\n"
+                                    "0|0|1|0|0|<>|<>|<>";
+}
+
+void TestTruthTableWindow::delete_and_code() {
+    QFETCH(QString, frequency);
+    QFETCH(QString, consistency);
+    QFETCH(QString, expected);
+    MainWindow mw;
+    open(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    QCOMPARE(sheet_text(grid(mw)), crisp_grid);
+
+    QString label;
+    modal::answer([&](QWidget* dialog) {
+        QCOMPARE(dialog->windowTitle(), QString("Dialog"));
+        label = dialog->findChild<QLabel*>("label_2")->text();
+        code_delete(frequency, consistency)(dialog);
+    });
+    QAction* code = action(window_of(mw), "actionDelete_and_code");
+    QCOMPARE(code->text(), QString("Delete and code..."));
+    QCOMPARE(code->shortcut().toString(), QString("Ctrl+D"));
+    code->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(label, QString("and set Y to 1 for rows with consist >="));
+    QCOMPARE(sheet_text(grid(mw)), expected);
+    // Sorted by raw consistency, its first cell current.
+    QTableWidget* t = grid(mw);
+    QCOMPARE(t->horizontalHeader()->sortIndicatorSection(), 5);
+    QCOMPARE(t->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(t->currentRow(), 0);
+    QCOMPARE(t->currentColumn(), 5);
+}
+
+void TestTruthTableWindow::delete_and_code_sorted_by_outcome() {
+    // With the grid sorted by the outcome column, writing a code must not
+    // move rows under the walk: every row still gets its own code.
+    MainWindow mw;
+    open(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    QTableWidget* t = grid(mw);
+    t->setItem(2, 4, new QTableWidgetItem("0")); // one row coded by hand
+    t->sortItems(4, Qt::AscendingOrder);
+    modal::answer(code_delete("0", "0.8"));
+    action(window_of(mw), "actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(column_texts(t, 4), (QStringList{"1", "1", "0", "0", "0", "0", "0", "0"}));
+    QCOMPARE(column_texts(t, 5),
+             (QStringList{"0.833333", "0.8", "0", "<>", "<>", "<>", "<>", "<>"}));
+}
+
+void TestTruthTableWindow::delete_rows_data() {
+    QTest::addColumn<QString>("action_name");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("remaining");
+    const QStringList all{"1|1|0|6", "0|1|1|3", "0|0|0|1", "1|0|0|0",
+                          "1|0|1|0", "1|1|1|0", "0|1|0|0", "0|0|1|0"};
+    QTest::newRow("current, first") << "actionDelete_current_row" << 0 << QStringList(all.mid(1));
+    QTest::newRow("current, last") << "actionDelete_current_row" << 7 << QStringList(all.mid(0, 7));
+    QTest::newRow("to last, first") << "actionDelete_current_row_to_last_row" << 0
+                                    << QStringList();
+    QTest::newRow("to last, last") << "actionDelete_current_row_to_last_row" << 7
+                                   << QStringList(all.mid(0, 7));
+    QTest::newRow("to last, middle") << "actionDelete_current_row_to_last_row" << 3
+                                     << QStringList(all.mid(0, 3));
+    QTest::newRow("from first, first") << "actionDelete_first_row_to_current_row" << 0
+                                       << QStringList(all.mid(1));
+    QTest::newRow("from first, last") << "actionDelete_first_row_to_current_row" << 7
+                                      << QStringList();
+    QTest::newRow("from first, middle") << "actionDelete_first_row_to_current_row" << 3
+                                        << QStringList(all.mid(4));
+}
+
+void TestTruthTableWindow::delete_rows() {
+    QFETCH(QString, action_name);
+    QFETCH(int, row);
+    QFETCH(QStringList, remaining);
+    MainWindow mw;
+    open(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    TruthTableWindow& window = window_of(mw);
+    QAction* a = action(window, action_name.toLatin1().constData());
+    QVERIFY(!a->isEnabled()); // nothing selected yet
+    grid(mw)->setCurrentCell(row, 4);
+    QVERIFY(a->isEnabled());
+    a->trigger();
+    QCOMPARE(configurations(grid(mw), 3), remaining);
+}
+
+void TestTruthTableWindow::reset_and_cancel() {
+    MainWindow mw;
+    open(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    TruthTableWindow& window = window_of(mw);
+    modal::answer(code_delete("1", ".8"));
+    action(window, "actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(grid(mw)->rowCount(), 3);
+
+    // Reset sorts by the column the grid was last sorted by (here raw
+    // consistency, which the remainders lack), then by "number".
+    modal::click(&window, "reset");
+    QCOMPARE(configurations(grid(mw), 3),
+             (QStringList{"1|1|0|6", "0|1|1|3", "0|0|0|1", "1|0|0|0", "0|1|0|0", "0|0|1|0",
+                          "1|0|1|0", "1|1|1|0"}));
+    QCOMPARE(column_texts(grid(mw), 4), QStringList(QVector<QString>(8, "<>").toList()));
+
+    modal::click(&window, "cancel");
+    QVERIFY(!window.isVisible());
+    QCOMPARE(grid(mw)->rowCount(), 8);
+}
+
+void TestTruthTableWindow::save_as_csv() {
+    QTemporaryDir dir;
+    app_settings().setValue("ttpath", QString());
+    MainWindow mw;
+    open(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, choose("Y", {"A", "B", "C"}, "id"));
+    TruthTableWindow& window = window_of(mw);
+    modal::answer(code_delete("1", ".8"));
+    action(window, "actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+
+    const QString path = dir.filePath("coded.csv");
+    QString title;
+    modal::answer([&](QWidget* w) {
+        title = w->windowTitle();
+        modal::choose_file(path)(w);
+    });
+    action(window, "actionSave_as_CSV")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(title, QString("Save File"));
+    QCOMPARE(app_settings().value("ttpath").toString(), QFileInfo(path).absolutePath());
+
+    QFile saved(path), expected(fixture("truthtable_crisp_coded.csv"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), expected.readAll());
+
+    // The next export starts in that directory.
+    QString start;
+    modal::answer([&](QWidget* w) {
+        start = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+        modal::cancel()(w);
+    });
+    action(window, "actionSave_as_CSV")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(start, QFileInfo(path).absolutePath());
+}
+
+void TestTruthTableWindow::save_as_csv_unwritable() {
+    // A name under a plain file cannot be written: the message names it, and
+    // the directory is remembered all the same.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain");
+    {
+        QFile f(plain);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString path = plain + "/table.csv";
+    MainWindow mw;
+    open(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    QString text, title;
+    modal::answer([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        d->setDirectory(dir.path());
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+        static_cast<QDialog*>(d)->accept();
+    });
+    modal::answer(modal::press_button(QMessageBox::Ok, &text, &title));
+    action(window_of(mw), "actionSave_as_CSV")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(title, QString("Error opening file"));
+    QCOMPARE(text, "Unable to open file " + path);
+    QCOMPARE(app_settings().value("ttpath").toString(), plain);
+}
+
+void TestTruthTableWindow::labels_follow_the_selected_cases() {
+    MainWindow mw;
+    open(mw, fixture("truthtable.csv"));
+    QTableWidget* sheet = mw.findChild<QTableWidget*>("tableWidget");
+    // Mali deselected as Select If leaves it; Kenya's label cell absent.
+    for (int c = 0; c < sheet->columnCount(); ++c)
+        sheet->item(2, c)->setFlags(sheet->item(2, c)->flags() & ~Qt::ItemIsEnabled);
+    delete sheet->takeItem(1, 0);
+    run_truth_table(mw, choose("Y", {"A", "B", "C"}, "name"));
+
+    const StringData* sd = mw.get_case_ids();
+    QVERIFY(sd);
+    QCOMPARE(sd->names, std::vector<std::string>{"name"});
+    QCOMPARE(sd->lists[0], (std::vector<std::string>{"Ghana", "", "Togo", "Chad", "Benin", "Congo",
+                                                     "Gabon", "Guinea"}));
+    QStringList all;
+    for (const CALC_DATA& row : mw.get_truth_table().rows)
+        for (const std::string& label : row.cases)
+            all << QString::fromStdString(label);
+    all.sort();
+    QCOMPARE(all, (QStringList{" (0.70,0.80)", "Benin (0.70,0.70)", "Chad (0.70,0.10)",
+                               "Congo (0.55,0.50)", "Ghana (0.60,0.60)", "Guinea (0.70,0.40)",
+                               "Togo (0.60,0.90)"}));
+
+    // Without "Show solution cases" there are no labels and no "cases" column.
+    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    QVERIFY(mw.get_case_ids() == nullptr);
+    QCOMPARE(grid(mw)->columnCount(), 8);
+    QCOMPARE(window_of(mw).get_consistency_column(), 5);
+}
+
+void TestTruthTableWindow::negated_outcome() {
+    MainWindow mw;
+    open(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, choose("~Y", {"A", "B"}));
+    const TruthTable& tt = mw.get_truth_table();
+    QCOMPARE(tt.outcome_name, std::string("~Y"));
+    QCOMPARE(tt.outcome, (std::vector<float>{0, 0, 0, 0, 1, 0, 1.0f - 0.4f, 1, 0, 0}));
+    QCOMPARE(sheet_text(grid(mw)), QString("A|B|number|~Y|raw consist.|PRI consist.|SYM consist\n"
+                                           "1|1|6|<>|0.166667|0.166667|0.166667\n"
+                                           "0|1|3|<>|0.2|0.0769231|0.0909091\n"
+                                           "0|0|1|<>|1|1|1\n"
+                                           "1|0|0|<>|<>|<>|<>"));
+}
+
+void TestTruthTableWindow::too_many_conditions() {
+    MainWindow mw;
+    open(mw, fixture("truthtable_wide.csv"));
+    run_truth_table(mw, choose("Y", {"C1", "C2"}, "Y"));
+    const StringData* labels = mw.get_case_ids();
+    const QString before = sheet_text(grid(mw));
+
+    QStringList all;
+    for (int i = 1; i <= 17; ++i)
+        all << QString("C%1").arg(i);
+    QString text, title;
+    modal::answer(choose("Y", all));
+    modal::answer(modal::press_button(QMessageBox::Ok, &text, &title));
+    action(mw, "actionTruth_Table_Algorithm")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(title, QString("Too Many Conditions"));
+    QCOMPARE(text,
+             QString("A truth table can have at most 16 causal conditions; 17 were chosen."));
+    // Nothing was touched.
+    QCOMPARE(mw.get_case_ids(), labels);
+    QCOMPARE(mw.get_truth_table().condition_names, (std::vector<std::string>{"C1", "C2"}));
+    QCOMPARE(sheet_text(grid(mw)), before);
+
+    // Sixteen are taken.
+    run_truth_table(mw, choose("Y", all.mid(0, 16)));
+    QCOMPARE(grid(mw)->rowCount(), 65536);
+    QCOMPARE(configurations(grid(mw), 16).mid(0, 2),
+             (QStringList{"1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1",
+                          "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|1"}));
+}
+
+void TestTruthTableWindow::cancel_keeps_the_previous_table() {
+    MainWindow mw;
+    open(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, choose("Y", {"A", "B", "C"}, "id"));
+    const StringData* labels = mw.get_case_ids();
+    modal::answer(modal::cancel());
+    action(mw, "actionTruth_Table_Algorithm")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(mw.get_case_ids(), labels);
+    QCOMPARE(mw.get_truth_table().condition_names, (std::vector<std::string>{"A", "B", "C"}));
+    QCOMPARE(grid(mw)->rowCount(), 8);
+    QVERIFY(window_of(mw).isVisible());
+}
+
+void TestTruthTableWindow::minimisation_checks() {
+    MainWindow mw;
+    open(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    TruthTableWindow& window = window_of(mw);
+    QCOMPARE(window.findChild<QPushButton*>("specifyAnalysis")->text(),
+             QString("Specify Analysis"));
+    QVERIFY(!window.findChild<QPushButton*>("standardAnalyses")->isHidden());
+
+    // Standard Analyses refuses an uncoded row.
+    QString text;
+    modal::answer(modal::press_button(QMessageBox::Ok, &text));
+    modal::click(&window, "standardAnalyses");
+    QVERIFY(modal::wait_done());
+    QCOMPARE(text, QString("Please code Outcome variable first."));
+
+    // Specify Analysis goes ahead with uncoded rows, or with the dialog
+    // cancelled, without any message.
+    modal::answer(modal::cancel());
+    modal::click(&window, "specifyAnalysis");
+    QVERIFY(modal::wait_done());
+    modal::answer([](QWidget* dialog) {
+        QCOMPARE(dialog->windowTitle(), QString("Specify Analysis"));
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    modal::click(&window, "specifyAnalysis");
+    QVERIFY(modal::wait_done());
+
+    // Coded, remainders kept and coded 0 (no raw consistency): both run.
+    modal::answer(code_delete("0", "0.8"));
+    action(window, "actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+    modal::click(&window, "standardAnalyses");
+    grid(mw)->item(4, 4)->setText("1"); // a remainder coded 1 by hand
+    modal::answer([](QWidget* dialog) {
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    modal::click(&window, "specifyAnalysis");
+    QVERIFY(modal::wait_done());
+    QVERIFY(window.isVisible());
+}
+
+void TestTruthTableWindow::analysis_mode() {
+    // The table analytic induction hands over: the outcome is 1 for every
+    // case, conditions carry present (1) / absent (-1) codes.
+    MainWindow mw;
+    TruthTable& tt = mw.get_truth_table();
+    tt.clear();
+    tt.analytic_induction = true;
+    tt.add_column("A", {1, 0, 1});
+    tt.add_column("B", {0, 1, 1});
+    tt.set_outcome("Y", {1, 1, 1});
+    tt.set_columns({"A", "B"});
+    tt.clean_conditions(nullptr);
+    tt.calc(nullptr);
+    tt.sort(compare_nexist_and_combination_descending);
+    TruthTableWindow& window = window_of(mw);
+    window.init(&mw, &tt, nullptr, true, {1, -1}, {});
+
+    QCOMPARE(window.findChild<QPushButton*>("specifyAnalysis")->text(), QString("Run"));
+    QVERIFY(window.findChild<QPushButton*>("standardAnalyses")->isHidden());
+    QCOMPARE(action(window, "actionDelete_and_code")->text(), QString("Delete..."));
+    // No consistency columns, no remainder, "-" where a row contradicts a code.
+    QCOMPARE(sheet_text(window.table()), QString("A|B|number|Y\n"
+                                                 "-|-|1|1\n"
+                                                 "1|0|1|1\n"
+                                                 "1|-|1|1"));
+    QCOMPARE(window.table()->item(0, 0)->textAlignment(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
+
+    // Delete... asks for the frequency only and codes nothing.
+    bool code_shown = true;
+    modal::answer([&](QWidget* dialog) {
+        code_shown = !dialog->findChild<QLineEdit*>("code_edit")->isHidden();
+        QCOMPARE(dialog->findChild<QLabel*>("label_2")->text(),
+                 QString("and set column value to 1 for rows with consist >="));
+        modal::click(dialog, "ok");
+    });
+    action(window, "actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+    QVERIFY(!code_shown);
+    QCOMPARE(window.table()->rowCount(), 3);
+
+    // A row of dashes only cannot be run.
+    QString text, title;
+    modal::answer(modal::press_button(QMessageBox::Ok, &text, &title));
+    modal::click(&window, "specifyAnalysis");
+    QVERIFY(modal::wait_done());
+    QCOMPARE(title, QString("Invalid Row"));
+    QCOMPARE(text, QString("Row with only dashes not allowed."));
+    window.table()->setCurrentCell(0, 0);
+    action(window, "actionDelete_current_row")->trigger();
+    modal::click(&window, "specifyAnalysis");
+}
+
+LUMBO_TEST_MAIN(TestTruthTableWindow)
+#include "tst_truthtablewindow.moc"
