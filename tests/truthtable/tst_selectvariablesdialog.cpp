@@ -1,0 +1,199 @@
+// The Select Variables dialog in its three modes: truth table, analytic
+// induction (outcome test with present/absent codes) and subset/superset
+// (negated conditions).
+#include "modal.h"
+#include "truthtable/selectvariablesdialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+const std::vector<std::string> numeric{"A", "B", "C", "Y"};
+std::vector<std::string> all{"name", "A", "B", "C", "Y"};
+
+template <typename T> T* child(QWidget& dialog, const char* name) {
+    T* w = dialog.findChild<T*>(name);
+    if (!w)
+        qFatal("no widget %s", name);
+    return w;
+}
+
+QStringList list_texts(QWidget& dialog) {
+    QStringList texts;
+    auto* list = child<QListWidget>(dialog, "variables");
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList condition_texts(QWidget& dialog) {
+    QStringList texts;
+    auto* table = child<QTableWidget>(dialog, "causal_conditions");
+    for (int r = 0; r < table->rowCount(); ++r)
+        texts << table->item(r, 0)->text();
+    return texts;
+}
+
+void pick(QWidget& dialog, const QString& name, const char* button) {
+    auto* list = child<QListWidget>(dialog, "variables");
+    list->setCurrentItem(list->findItems(name, Qt::MatchExactly).first());
+    child<QPushButton>(dialog, button)->click();
+}
+
+QPushButton* ok_button(QWidget& dialog) {
+    return child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+}
+
+} // namespace
+
+class TestSelectVariablesDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void modes_data();
+    void modes();
+    void truth_table_selection();
+    void reset_keeps_the_case_label_choice();
+    void outcome_test_codes();
+    void negated_conditions();
+};
+
+void TestSelectVariablesDialog::modes_data() {
+    QTest::addColumn<bool>("add_negated");
+    QTest::addColumn<bool>("outcome_test");
+    QTest::addColumn<QString>("outcome_label");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("truth table") << false << false << "outcome" << 1;
+    QTest::newRow("analytic induction") << false << true << "outcome equals 1 if..." << 3;
+    QTest::newRow("subset/superset") << true << false << "outcome" << 1;
+}
+
+void TestSelectVariablesDialog::modes() {
+    QFETCH(bool, add_negated);
+    QFETCH(bool, outcome_test);
+    QFETCH(QString, outcome_label);
+    QFETCH(int, columns);
+    SelectVariablesDialog dialog(numeric, add_negated ? nullptr : &all, add_negated,
+                                 outcome_test);
+    QCOMPARE(dialog.windowTitle(), QString("Select Variables"));
+    QCOMPARE(dialog.size(), QSize(642, 412));
+    QCOMPARE(child<QLabel>(dialog, "label_2")->text(), outcome_label);
+    QCOMPARE(child<QPushButton>(dialog, "set_negated")->isHidden(), outcome_test);
+    QCOMPARE(child<QPushButton>(dialog, "add_negated")->isHidden(), !add_negated);
+    QCOMPARE(child<QComboBox>(dialog, "outcome_op")->isHidden(), !outcome_test);
+    QCOMPARE(child<QLineEdit>(dialog, "outcome_value")->isHidden(), !outcome_test);
+    QCOMPARE(child<QTableWidget>(dialog, "causal_conditions")->columnCount(), columns);
+    QCOMPARE(child<QComboBox>(dialog, "case_id")->count(), add_negated ? 0 : 5);
+    QVERIFY(!child<QComboBox>(dialog, "case_id")->isEnabled());
+    QCOMPARE(list_texts(dialog), (QStringList{"A", "B", "C", "Y"}));
+    QCOMPARE(child<QListWidget>(dialog, "variables")->currentRow(), 0);
+    QVERIFY(!ok_button(dialog)->isEnabled());
+    QStringList ops;
+    auto* op = child<QComboBox>(dialog, "outcome_op");
+    for (int i = 0; i < op->count(); ++i)
+        ops << op->itemText(i);
+    QCOMPARE(ops, (QStringList{"=", ">", "<", ">=", "<="}));
+}
+
+void TestSelectVariablesDialog::truth_table_selection() {
+    SelectVariablesDialog dialog(numeric, &all, false, false);
+    pick(dialog, "Y", "set");
+    QCOMPARE(child<QLineEdit>(dialog, "outcome")->text(), QString("Y"));
+    QVERIFY(!ok_button(dialog)->isEnabled()); // no condition yet
+    // A second outcome replaces the first, which does not come back.
+    pick(dialog, "C", "set_negated");
+    QCOMPARE(child<QLineEdit>(dialog, "outcome")->text(), QString("~C"));
+    QCOMPARE(list_texts(dialog), (QStringList{"A", "B"}));
+    pick(dialog, "B", "add");
+    QVERIFY(ok_button(dialog)->isEnabled());
+    pick(dialog, "A", "add");
+    QCOMPARE(condition_texts(dialog), (QStringList{"B", "A"}));
+    // The list is empty: nothing to set or add.
+    QVERIFY(!child<QPushButton>(dialog, "set")->isEnabled());
+    QVERIFY(!child<QPushButton>(dialog, "add")->isEnabled());
+
+    // The case label is only given when asked for.
+    child<QComboBox>(dialog, "case_id")->setCurrentIndex(0);
+    QCOMPARE(dialog.get_case_id(), QString());
+    child<QCheckBox>(dialog, "show_solution_cases")->click();
+    QVERIFY(child<QComboBox>(dialog, "case_id")->isEnabled());
+    QCOMPARE(dialog.get_case_id(), QString("name"));
+
+    ok_button(dialog)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.outcome_text, QString("~C"));
+    QCOMPARE(dialog.selected_conditions, (std::vector<std::string>{"B", "A"}));
+    QVERIFY(dialog.condition_codes.empty());
+}
+
+void TestSelectVariablesDialog::reset_keeps_the_case_label_choice() {
+    SelectVariablesDialog dialog(numeric, &all, false, false);
+    child<QCheckBox>(dialog, "show_solution_cases")->click();
+    child<QComboBox>(dialog, "case_id")->setCurrentIndex(2);
+    pick(dialog, "Y", "set");
+    pick(dialog, "A", "add");
+    pick(dialog, "C", "add");
+    auto* box = child<QDialogButtonBox>(dialog, "buttonBox");
+    box->button(QDialogButtonBox::Reset)->click();
+    QCOMPARE(list_texts(dialog), (QStringList{"A", "B", "C", "Y"}));
+    QCOMPARE(child<QLineEdit>(dialog, "outcome")->text(), QString());
+    QCOMPARE(child<QTableWidget>(dialog, "causal_conditions")->rowCount(), 0);
+    QVERIFY(!ok_button(dialog)->isEnabled());
+    QCOMPARE(dialog.get_case_id(), QString("B"));
+}
+
+void TestSelectVariablesDialog::outcome_test_codes() {
+    SelectVariablesDialog dialog(numeric, &all, false, true);
+    pick(dialog, "Y", "set");
+    pick(dialog, "A", "add");
+    pick(dialog, "B", "add");
+    pick(dialog, "C", "add");
+    QVERIFY(!ok_button(dialog)->isEnabled()); // no test value yet
+    child<QLineEdit>(dialog, "outcome_value")->setText("0.5");
+    QVERIFY(ok_button(dialog)->isEnabled());
+    child<QComboBox>(dialog, "outcome_op")->setCurrentIndex(3);
+
+    auto* table = child<QTableWidget>(dialog, "causal_conditions");
+    auto radio = [&](int row, int column) {
+        return qobject_cast<QRadioButton*>(table->cellWidget(row, column));
+    };
+    QCOMPARE(radio(0, 1)->text(), QString("present"));
+    QCOMPARE(radio(0, 2)->text(), QString("absent"));
+    QVERIFY(!radio(0, 1)->isChecked() && !radio(0, 2)->isChecked());
+    radio(0, 1)->click();
+    radio(1, 1)->click();
+    radio(1, 2)->click(); // exclusive within the row
+    QVERIFY(!radio(1, 1)->isChecked());
+    QVERIFY(radio(0, 1)->isChecked()); // rows are independent
+
+    ok_button(dialog)->click();
+    QCOMPARE(dialog.outcome_text, QString("Y"));
+    QCOMPARE(dialog.outcome_op_text, QString(">="));
+    QCOMPARE(dialog.outcome_value_text, QString("0.5"));
+    QCOMPARE(dialog.selected_conditions, (std::vector<std::string>{"A", "B", "C"}));
+    QCOMPARE(dialog.condition_codes, (std::vector<int>{1, -1, 0}));
+}
+
+void TestSelectVariablesDialog::negated_conditions() {
+    SelectVariablesDialog dialog(numeric, nullptr, true, false);
+    dialog.show_add_negated();
+    QCOMPARE(child<QPushButton>(dialog, "add_negated")->size(), QSize(114, 32));
+    pick(dialog, "Y", "set");
+    pick(dialog, "A", "add_negated");
+    pick(dialog, "B", "add");
+    ok_button(dialog)->click();
+    QCOMPARE(dialog.selected_conditions, (std::vector<std::string>{"~A", "B"}));
+    QCOMPARE(dialog.get_case_id(), QString());
+}
+
+LUMBO_TEST_MAIN(TestSelectVariablesDialog)
+#include "tst_selectvariablesdialog.moc"
