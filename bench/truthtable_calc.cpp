@@ -55,19 +55,18 @@ int main(int argc, char** argv) {
         Term term(values);
         CALC_DATA check;
         tt.calc_min(term, &sd, check);
-        if (check.nexist != row.nexist || check.sum_x != row.sum_x ||
-            check.sum_xy != row.sum_xy || check.sum_xny != row.sum_xny ||
-            check.sum_xyny != row.sum_xyny || check.cases != row.cases)
+        if (check.nexist != row.nexist || check.sum_x != row.sum_x || check.sum_xy != row.sum_xy ||
+            check.sum_xny != row.sum_xny || check.sum_xyny != row.sum_xyny ||
+            check.cases != row.cases)
             ++mismatches;
     }
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("calc: %d conditions, %d cases, %lld rows: %.3f s (sort %.3f s), "
-                "peak memory %ld MB, sample mismatches %d\n",
-                k, n, static_cast<long long>(tt.nrows),
-                std::chrono::duration<double>(end - start).count(),
-                std::chrono::duration<double>(sorted - end).count(), usage.ru_maxrss / 1024,
-                mismatches);
+    std::printf(
+        "calc: %d conditions, %d cases, %lld rows: %.3f s (sort %.3f s), "
+        "peak memory %ld MB, sample mismatches %d\n",
+        k, n, static_cast<long long>(tt.nrows), std::chrono::duration<double>(end - start).count(),
+        std::chrono::duration<double>(sorted - end).count(), usage.ru_maxrss / 1024, mismatches);
     return mismatches == 0 ? 0 : 1;
 }

@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 #include <QTableWidget>
+#include <QTimer>
 #include <sys/resource.h>
 
 #include <chrono>

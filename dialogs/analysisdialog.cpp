@@ -6,7 +6,9 @@ AnalysisDialog::AnalysisDialog(QWidget* parent) : QDialog(parent), ui(new Ui::An
     ui->setupUi(this);
 }
 
-AnalysisDialog::~AnalysisDialog() { delete ui; }
+AnalysisDialog::~AnalysisDialog() {
+    delete ui;
+}
 
 void AnalysisDialog::on_buttonBox_accepted() {
     const struct {
@@ -31,4 +33,6 @@ void AnalysisDialog::on_buttonBox_accepted() {
     accept();
 }
 
-void AnalysisDialog::on_buttonBox_rejected() { reject(); }
+void AnalysisDialog::on_buttonBox_rejected() {
+    reject();
+}

@@ -14,7 +14,9 @@ namespace {
 constexpr float missing = 99.0f;
 
 // min(X, Y, 1 - Y), composed the same way wherever it is summed.
-inline float min3(float x, float y, float ny) { return std::min(std::min(x, y), ny); }
+inline float min3(float x, float y, float ny) {
+    return std::min(std::min(x, y), ny);
+}
 
 } // namespace
 

@@ -13,12 +13,22 @@ CodeDeleteDialog::CodeDeleteDialog(QString outcome_name, bool analysis_mode, QWi
     }
 }
 
-CodeDeleteDialog::~CodeDeleteDialog() { delete ui; }
+CodeDeleteDialog::~CodeDeleteDialog() {
+    delete ui;
+}
 
-double CodeDeleteDialog::getDelete() const { return ui->delete_edit->text().toDouble(); }
+double CodeDeleteDialog::getDelete() const {
+    return ui->delete_edit->text().toDouble();
+}
 
-double CodeDeleteDialog::getCode() const { return ui->code_edit->text().toDouble(); }
+double CodeDeleteDialog::getCode() const {
+    return ui->code_edit->text().toDouble();
+}
 
-void CodeDeleteDialog::on_ok_clicked() { accept(); }
+void CodeDeleteDialog::on_ok_clicked() {
+    accept();
+}
 
-void CodeDeleteDialog::on_cancel_clicked() { reject(); }
+void CodeDeleteDialog::on_cancel_clicked() {
+    reject();
+}

@@ -13,8 +13,7 @@ CumulativePercentDelegate::CumulativePercentDelegate(QTableView* view)
     connect(model, &QAbstractItemModel::layoutChanged, this,
             &CumulativePercentDelegate::invalidate);
     connect(model, &QAbstractItemModel::modelReset, this, &CumulativePercentDelegate::invalidate);
-    connect(model, &QAbstractItemModel::rowsInserted, this,
-            &CumulativePercentDelegate::invalidate);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &CumulativePercentDelegate::invalidate);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &CumulativePercentDelegate::invalidate);
     connect(model, &QAbstractItemModel::rowsMoved, this, &CumulativePercentDelegate::invalidate);
     connect(model, &QAbstractItemModel::columnsInserted, this,
@@ -23,10 +22,12 @@ CumulativePercentDelegate::CumulativePercentDelegate(QTableView* view)
             &CumulativePercentDelegate::invalidate);
 }
 
-void CumulativePercentDelegate::invalidate() { stale = true; }
+void CumulativePercentDelegate::invalidate() {
+    stale = true;
+}
 
-std::vector<double> CumulativePercentDelegate::cumulative_shares(
-    const std::vector<long long>& numbers) {
+std::vector<double>
+CumulativePercentDelegate::cumulative_shares(const std::vector<long long>& numbers) {
     long long total = 0;
     for (long long n : numbers)
         total += n;

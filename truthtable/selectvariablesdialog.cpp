@@ -38,7 +38,9 @@ SelectVariablesDialog::SelectVariablesDialog(std::vector<std::string> variables,
     update_buttons();
 }
 
-SelectVariablesDialog::~SelectVariablesDialog() { delete ui; }
+SelectVariablesDialog::~SelectVariablesDialog() {
+    delete ui;
+}
 
 void SelectVariablesDialog::fill_variables() {
     for (const std::string& name : variable_list)
@@ -105,15 +107,18 @@ void SelectVariablesDialog::update_buttons() {
     ui->set_negated->setEnabled(current);
     ui->add->setEnabled(current);
     ui->add_negated->setEnabled(current);
-    const bool complete = !ui->outcome->text().isEmpty() &&
-                          ui->causal_conditions->rowCount() > 0 &&
+    const bool complete = !ui->outcome->text().isEmpty() && ui->causal_conditions->rowCount() > 0 &&
                           (!outcome_test || !ui->outcome_value->text().isEmpty());
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(complete);
 }
 
-void SelectVariablesDialog::on_variables_itemSelectionChanged() { update_buttons(); }
+void SelectVariablesDialog::on_variables_itemSelectionChanged() {
+    update_buttons();
+}
 
-void SelectVariablesDialog::on_outcome_value_textChanged(const QString&) { update_buttons(); }
+void SelectVariablesDialog::on_outcome_value_textChanged(const QString&) {
+    update_buttons();
+}
 
 void SelectVariablesDialog::on_show_solution_cases_clicked() {
     ui->case_id->setEnabled(ui->show_solution_cases->isChecked());
@@ -141,17 +146,21 @@ void SelectVariablesDialog::on_buttonBox_accepted() {
             continue;
         const auto* present = qobject_cast<QRadioButton*>(table->cellWidget(row, 1));
         const auto* absent = qobject_cast<QRadioButton*>(table->cellWidget(row, 2));
-        condition_codes.push_back(present && present->isChecked()  ? 1
+        condition_codes.push_back(present && present->isChecked() ? 1
                                   : absent && absent->isChecked() ? -1
                                                                   : 0);
     }
     accept();
 }
 
-void SelectVariablesDialog::on_buttonBox_rejected() { reject(); }
+void SelectVariablesDialog::on_buttonBox_rejected() {
+    reject();
+}
 
 QString SelectVariablesDialog::get_case_id() const {
     return ui->show_solution_cases->isChecked() ? ui->case_id->currentText() : QString();
 }
 
-void SelectVariablesDialog::show_add_negated() { ui->add_negated->resize(114, 32); }
+void SelectVariablesDialog::show_add_negated() {
+    ui->add_negated->resize(114, 32);
+}

@@ -53,10 +53,9 @@ public:
     void clean_data(std::vector<unsigned long>& idx);
     void calc(StringData* sd);
     void calc_min(Term& term, StringData* sd, CALC_DATA& row);
-    void calc_min(Term& term, int* n, float* sum_x, float* sum_xy, float* sum_xny,
-                  float* sum_xyny);
-    void calc_max(std::vector<Term>& terms, Term* excluded, int* n, float* sum_xy,
-                  float* sum_xyny, float* sum_x);
+    void calc_min(Term& term, int* n, float* sum_x, float* sum_xy, float* sum_xny, float* sum_xyny);
+    void calc_max(std::vector<Term>& terms, Term* excluded, int* n, float* sum_xy, float* sum_xyny,
+                  float* sum_x);
     float calc_max(unsigned long c, std::vector<Term>& terms, Term* excluded);
     void sort(bool (*less)(CALC_DATA, CALC_DATA));
 

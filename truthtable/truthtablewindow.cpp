@@ -38,7 +38,9 @@ NumStrTableWidgetItem* copy_of(const NumStrTableWidgetItem& cell) {
     return new NumStrTableWidgetItem(cell);
 }
 
-NumStrTableWidgetItem* number_item(int n) { return copy_of(prototype(static_cast<double>(n))); }
+NumStrTableWidgetItem* number_item(int n) {
+    return copy_of(prototype(static_cast<double>(n)));
+}
 
 } // namespace
 
@@ -54,9 +56,13 @@ TruthTableWindow::TruthTableWindow(QWidget* parent)
     connect(mapper, &QSignalMapper::mappedWidget, this, &TruthTableWindow::CellButtonClicked);
 }
 
-TruthTableWindow::~TruthTableWindow() { delete ui; }
+TruthTableWindow::~TruthTableWindow() {
+    delete ui;
+}
 
-QTableWidget* TruthTableWindow::table() const { return ui->tableWidget; }
+QTableWidget* TruthTableWindow::table() const {
+    return ui->tableWidget;
+}
 
 void TruthTableWindow::init(MainWindow* mw, TruthTable* tt, StringData* sd, bool analysis,
                             std::vector<int> codes, std::vector<int> extra) {
@@ -109,7 +115,9 @@ void TruthTableWindow::on_reset_clicked() {
     if (string_data)
         headers << "cases";
     if (!analysis_mode)
-        headers << "raw consist." << "PRI consist." << "SYM consist";
+        headers << "raw consist."
+                << "PRI consist."
+                << "SYM consist";
     t->setHorizontalHeaderLabels(headers);
 
     t->sortItems(number_column, Qt::DescendingOrder);
@@ -186,7 +194,9 @@ void TruthTableWindow::CellButtonClicked(QWidget* button) {
     box.exec();
 }
 
-void TruthTableWindow::on_cancel_clicked() { hide(); }
+void TruthTableWindow::on_cancel_clicked() {
+    hide();
+}
 
 // ------------------------------------------------------------ deleting rows
 
@@ -233,8 +243,7 @@ bool TruthTableWindow::has_cell(int row, int column) const {
 }
 
 void TruthTableWindow::on_actionDelete_and_code_triggered() {
-    CodeDeleteDialog dialog(QString::fromStdString(truth_table->outcome_name), analysis_mode,
-                            this);
+    CodeDeleteDialog dialog(QString::fromStdString(truth_table->outcome_name), analysis_mode, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const double frequency = dialog.getDelete();
@@ -260,8 +269,8 @@ void TruthTableWindow::on_actionDelete_and_code_triggered() {
             continue;
         // A row without cases kept by a threshold of 0 or less has no raw
         // consistency: it is coded 0.
-        const bool consistent = has_cell(i, consistency_column) &&
-                                cell_value(i, consistency_column) >= consistency;
+        const bool consistent =
+            has_cell(i, consistency_column) && cell_value(i, consistency_column) >= consistency;
         t->setItem(i, outcome_column, new NumStrTableWidgetItem(QString(consistent ? "1" : "0")));
     }
     for (auto run = doomed.rbegin(); run != doomed.rend(); ++run)

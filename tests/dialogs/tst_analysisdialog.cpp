@@ -28,8 +28,8 @@ void TestAnalysisDialog::form() {
     QStringList rows;
     for (const char* name : {"positive_label", "negative_label", "dc_label", "remainder_label"})
         rows << dialog.findChild<QLabel*>(name)->text();
-    QCOMPARE(rows, (QStringList{"Positive Cases (1)", "Negative Cases (0)",
-                                "Don't Care Cases (-)", "Remainders"}));
+    QCOMPARE(rows, (QStringList{"Positive Cases (1)", "Negative Cases (0)", "Don't Care Cases (-)",
+                                "Remainders"}));
     // One exclusive choice per row.
     dialog.findChild<QRadioButton*>("negative_dc")->click();
     dialog.findChild<QRadioButton*>("negative_true")->click();
@@ -43,13 +43,19 @@ void TestAnalysisDialog::codes_data() {
     QTest::addColumn<QString>("minimise");
     QTest::addColumn<QString>("as_false");
     QTest::addColumn<QString>("dont_care");
-    QTest::newRow("defaults") << QStringList() << "1" << "0-L" << "";
-    QTest::newRow("remainders as don't cares") << QStringList{"remainder_dc"} << "1" << "0-"
+    QTest::newRow("defaults") << QStringList() << "1"
+                              << "0-L"
+                              << "";
+    QTest::newRow("remainders as don't cares") << QStringList{"remainder_dc"} << "1"
+                                               << "0-"
                                                << "L";
-    QTest::newRow("everything true") << QStringList{"negative_true", "dc_true", "remainder_true"}
-                                     << "10-L" << "" << "";
+    QTest::newRow("everything true")
+        << QStringList{"negative_true", "dc_true", "remainder_true"} << "10-L"
+        << ""
+        << "";
     QTest::newRow("mixed") << QStringList{"positive_dc", "dc_true", "negative_dc"} << "-"
-                           << "L" << "10";
+                           << "L"
+                           << "10";
 }
 
 void TestAnalysisDialog::codes() {

@@ -82,8 +82,7 @@ void TestSelectVariablesDialog::modes() {
     QFETCH(bool, outcome_test);
     QFETCH(QString, outcome_label);
     QFETCH(int, columns);
-    SelectVariablesDialog dialog(numeric, add_negated ? nullptr : &all, add_negated,
-                                 outcome_test);
+    SelectVariablesDialog dialog(numeric, add_negated ? nullptr : &all, add_negated, outcome_test);
     QCOMPARE(dialog.windowTitle(), QString("Select Variables"));
     QCOMPARE(dialog.size(), QSize(642, 412));
     QCOMPARE(child<QLabel>(dialog, "label_2")->text(), outcome_label);

@@ -41,7 +41,9 @@ const CALC_DATA& row_of(const TruthTable& tt, int combination) {
     qFatal("no row for combination %d", combination);
 }
 
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 } // namespace
 
@@ -330,8 +332,8 @@ void TestTruthTable::term_sums_and_unions() {
                 x2 = std::min(0.6f, 1.0f - 0.6f);
     QCOMPARE(sx, x0 + x1 + x2);
     QCOMPARE(sxy, std::min(x0, 0.9f) + std::min(x1, 0.2f) + std::min(x2, 0.5f));
-    QCOMPARE(sxny, std::min(x0, 1.0f - 0.9f) + std::min(x1, 1.0f - 0.2f) +
-                       std::min(x2, 1.0f - 0.5f));
+    QCOMPARE(sxny,
+             std::min(x0, 1.0f - 0.9f) + std::min(x1, 1.0f - 0.2f) + std::min(x2, 1.0f - 0.5f));
 
     std::vector<Term> solution{a_not_b, b};
     QCOMPARE(tt.calc_max(0, solution, nullptr), x0);

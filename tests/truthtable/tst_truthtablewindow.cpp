@@ -71,8 +71,12 @@ void run_truth_table(MainWindow& mw, const modal::Answer& answer) {
     QVERIFY(modal::wait_done());
 }
 
-TruthTableWindow& window_of(MainWindow& mw) { return mw.get_truth_table_window(); }
-QTableWidget* grid(MainWindow& mw) { return window_of(mw).table(); }
+TruthTableWindow& window_of(MainWindow& mw) {
+    return mw.get_truth_table_window();
+}
+QTableWidget* grid(MainWindow& mw) {
+    return window_of(mw).table();
+}
 
 // The "number" cells as painted, top to bottom.
 QStringList painted_numbers(MainWindow& mw) {
@@ -168,8 +172,8 @@ void TestTruthTableWindow::fuzzy_table_with_case_labels() {
     QCOMPARE(window.get_outcome_column(), 4);
     QCOMPARE(window.get_cases_column(), 5);
     QCOMPARE(window.get_consistency_column(), 6);
-    QCOMPARE(mw.get_truth_table().outcome_sum, 0.6f + 0.8f + 0.2f + 0.9f + 0.1f + 0.7f + 0.5f +
-                                                   0.6f + 0.4f);
+    QCOMPARE(mw.get_truth_table().outcome_sum,
+             0.6f + 0.8f + 0.2f + 0.9f + 0.1f + 0.7f + 0.5f + 0.6f + 0.4f);
 
     // A "cases" button on each row with cases, none on the remainders.
     QTableWidget* t = grid(mw);
@@ -211,9 +215,9 @@ void TestTruthTableWindow::cumulative_percentages() {
     MainWindow mw;
     open(mw, fixture("truthtable_crisp.csv"));
     run_truth_table(mw, choose("Y", {"A", "B", "C"}));
-    QCOMPARE(painted_numbers(mw), (QStringList{"6     (60%)", "3     (90%)", "1     (100%)",
-                                               "0     (100%)", "0     (100%)", "0     (100%)",
-                                               "0     (100%)", "0     (100%)"}));
+    QCOMPARE(painted_numbers(mw),
+             (QStringList{"6     (60%)", "3     (90%)", "1     (100%)", "0     (100%)",
+                          "0     (100%)", "0     (100%)", "0     (100%)", "0     (100%)"}));
 
     // Sorted any other way the numbers stand alone.
     QTableWidget* t = grid(mw);
@@ -226,9 +230,9 @@ void TestTruthTableWindow::cumulative_percentages() {
     MainWindow fuzzy;
     open(fuzzy, fixture("truthtable.csv"));
     run_truth_table(fuzzy, choose("Y", {"A", "B", "C"}));
-    QCOMPARE(painted_numbers(fuzzy), (QStringList{"3     (37%)", "1     (50%)", "1     (62%)",
-                                                  "1     (75%)", "1     (87%)", "1     (100%)",
-                                                  "0     (100%)", "0     (100%)"}));
+    QCOMPARE(painted_numbers(fuzzy),
+             (QStringList{"3     (37%)", "1     (50%)", "1     (62%)", "1     (75%)", "1     (87%)",
+                          "1     (100%)", "0     (100%)", "0     (100%)"}));
     // With no cases left in the grid the number stands alone.
     grid(fuzzy)->setCurrentCell(6, 0);
     action(window_of(fuzzy), "actionDelete_first_row_to_current_row")->trigger();
@@ -239,18 +243,21 @@ void TestTruthTableWindow::delete_and_code_data() {
     QTest::addColumn<QString>("frequency");
     QTest::addColumn<QString>("consistency");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("defaults") << "1" << ".8"
+    QTest::newRow("defaults") << "1"
+                              << ".8"
                               << "A|B|C|number|Y|raw consist.|PRI consist.|SYM consist\n"
                                  "1|1|0|6|1|0.833333|0.833333|0.833333\n"
                                  "0|1|1|3|1|0.8|0.769231|0.909091\n"
                                  "0|0|0|1|0|0|0|0";
-    QTest::newRow("two cases, 0.85") << "2" << "0.85"
+    QTest::newRow("two cases, 0.85") << "2"
+                                     << "0.85"
                                      << "A|B|C|number|Y|raw consist.|PRI consist.|SYM consist\n"
                                         "1|1|0|6|0|0.833333|0.833333|0.833333\n"
                                         "0|1|1|3|0|0.8|0.769231|0.909091";
     // A threshold of 0 keeps the remainders; without a raw consistency they
     // are coded 0 and stay below the coded rows.
-    QTest::newRow("keep remainders") << "0" << "0.8"
+    QTest::newRow("keep remainders") << "0"
+                                     << "0.8"
                                      << "A|B|C|number|Y|raw consist.|PRI consist.|SYM consist\n"
                                         "1|1|0|6|1|0.833333|0.833333|0.833333\n"
                                         "0|1|1|3|1|0.8|0.769231|0.909091\n"
@@ -260,7 +267,8 @@ void TestTruthTableWindow::delete_and_code_data() {
                                         "1|1|1|0|0|<>|<>|<>\n"
                                         "0|1|0|0|0|<>|<>|<>\n"
                                         "0|0|1|0|0|<>|<>|<>";
-    QTest::newRow("not numbers") << "abc" << "x"
+    QTest::newRow("not numbers") << "abc"
+                                 << "x"
                                  << "A|B|C|number|Y|raw consist.|PRI consist.|SYM consist\n"
                                     "1|1|0|6|1|0.833333|0.833333|0.833333\n"
                                     "0|1|1|3|1|0.8|0.769231|0.909091\n"
@@ -327,18 +335,17 @@ void TestTruthTableWindow::delete_rows_data() {
                           "1|0|1|0", "1|1|1|0", "0|1|0|0", "0|0|1|0"};
     QTest::newRow("current, first") << "actionDelete_current_row" << 0 << QStringList(all.mid(1));
     QTest::newRow("current, last") << "actionDelete_current_row" << 7 << QStringList(all.mid(0, 7));
-    QTest::newRow("to last, first") << "actionDelete_current_row_to_last_row" << 0
-                                    << QStringList();
-    QTest::newRow("to last, last") << "actionDelete_current_row_to_last_row" << 7
-                                   << QStringList(all.mid(0, 7));
-    QTest::newRow("to last, middle") << "actionDelete_current_row_to_last_row" << 3
-                                     << QStringList(all.mid(0, 3));
-    QTest::newRow("from first, first") << "actionDelete_first_row_to_current_row" << 0
-                                       << QStringList(all.mid(1));
-    QTest::newRow("from first, last") << "actionDelete_first_row_to_current_row" << 7
-                                      << QStringList();
-    QTest::newRow("from first, middle") << "actionDelete_first_row_to_current_row" << 3
-                                        << QStringList(all.mid(4));
+    QTest::newRow("to last, first") << "actionDelete_current_row_to_last_row" << 0 << QStringList();
+    QTest::newRow("to last, last")
+        << "actionDelete_current_row_to_last_row" << 7 << QStringList(all.mid(0, 7));
+    QTest::newRow("to last, middle")
+        << "actionDelete_current_row_to_last_row" << 3 << QStringList(all.mid(0, 3));
+    QTest::newRow("from first, first")
+        << "actionDelete_first_row_to_current_row" << 0 << QStringList(all.mid(1));
+    QTest::newRow("from first, last")
+        << "actionDelete_first_row_to_current_row" << 7 << QStringList();
+    QTest::newRow("from first, middle")
+        << "actionDelete_first_row_to_current_row" << 3 << QStringList(all.mid(4));
 }
 
 void TestTruthTableWindow::delete_rows() {
@@ -507,8 +514,7 @@ void TestTruthTableWindow::too_many_conditions() {
     action(mw, "actionTruth_Table_Algorithm")->trigger();
     QVERIFY(modal::wait_done());
     QCOMPARE(title, QString("Too Many Conditions"));
-    QCOMPARE(text,
-             QString("A truth table can have at most 16 causal conditions; 17 were chosen."));
+    QCOMPARE(text, QString("A truth table can have at most 16 causal conditions; 17 were chosen."));
     // Nothing was touched.
     QCOMPARE(mw.get_case_ids(), labels);
     QCOMPARE(mw.get_truth_table().condition_names, (std::vector<std::string>{"C1", "C2"}));
@@ -517,9 +523,9 @@ void TestTruthTableWindow::too_many_conditions() {
     // Sixteen are taken.
     run_truth_table(mw, choose("Y", all.mid(0, 16)));
     QCOMPARE(grid(mw)->rowCount(), 65536);
-    QCOMPARE(configurations(grid(mw), 16).mid(0, 2),
-             (QStringList{"1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1",
-                          "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|1"}));
+    QCOMPARE(
+        configurations(grid(mw), 16).mid(0, 2),
+        (QStringList{"1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1", "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|1"}));
 }
 
 void TestTruthTableWindow::cancel_keeps_the_previous_table() {
@@ -603,8 +609,7 @@ void TestTruthTableWindow::analysis_mode() {
                                                  "-|-|1|1\n"
                                                  "1|0|1|1\n"
                                                  "1|-|1|1"));
-    QCOMPARE(window.table()->item(0, 0)->textAlignment(),
-             int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(window.table()->item(0, 0)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
 
     // Delete... asks for the frequency only and codes nothing.
     bool code_shown = true;
