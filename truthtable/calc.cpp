@@ -7,7 +7,7 @@
 #include "truthtable/truthtable.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 namespace {
 
@@ -49,15 +49,24 @@ unsigned long TruthTable::case_count() const {
     return conditions.empty() ? 0 : conditions[0].size();
 }
 
+namespace {
+
+// A membership with two decimals and a point whatever the user's locale:
+// the application sets the locale from the environment, and the C library's
+// "%.2f" would then write "0,83" on many desktops. Rounds as "%.2f" does.
+std::string two_decimals(float value) {
+    char digits[64];
+    const std::to_chars_result end = std::to_chars(
+        digits, digits + sizeof digits, static_cast<double>(value), std::chars_format::fixed, 2);
+    return std::string(digits, end.ptr);
+}
+
+} // namespace
+
 void TruthTable::add_label(const StringData& sd, unsigned long c, float x, float y,
                            std::vector<std::string>& cases) const {
-    char figures[64];
-    if (analytic_induction)
-        std::snprintf(figures, sizeof figures, " (%.2f,1.0)", static_cast<double>(x));
-    else
-        std::snprintf(figures, sizeof figures, " (%.2f,%.2f)", static_cast<double>(x),
-                      static_cast<double>(y));
-    cases.push_back(sd.label(c) + figures);
+    const std::string outcome = analytic_induction ? std::string("1.0") : two_decimals(y);
+    cases.push_back(sd.label(c) + " (" + two_decimals(x) + "," + outcome + ")");
 }
 
 // ------------------------------------------------------------------ cleaning

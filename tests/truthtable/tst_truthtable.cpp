@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QtTest>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -61,6 +63,8 @@ private slots:
     void clean_data_over_registered_columns();
     void labels_data();
     void labels();
+    void labels_round_as_printf();
+    void labels_ignore_the_locale();
     void sums_are_single_precision();
     void calc_matches_calc_min_data();
     void calc_matches_calc_min();
@@ -245,6 +249,52 @@ void TestTruthTable::labels() {
     // Without case labels no row lists any.
     tt.calc(nullptr);
     QVERIFY(row_of(tt, 1).cases.empty());
+}
+
+void TestTruthTable::labels_round_as_printf() {
+    // Memberships on and near the rounding edges, each shown as the C
+    // library's "%.2f" shows it in the C locale.
+    std::vector<float> values{0.505f, 0.515f, 0.525f,    0.625f, 0.635f,  0.655f, 0.6749999f,
+                              0.675f, 0.835f, 0.994999f, 0.995f, 0.9999f, 1.0f,   0.5000001f};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> uniform(0.5f, 1.0f);
+    for (int i = 0; i < 200; ++i)
+        values.push_back(uniform(random));
+    std::vector<std::string> names(values.size(), "c");
+    StringData sd = case_labels(names);
+    TruthTable tt = table({values}, values);
+    tt.calc(&sd);
+    std::vector<std::string> expected;
+    for (float v : values) {
+        if (!(v > 0.5f))
+            continue;
+        char text[64];
+        std::snprintf(text, sizeof text, "c (%.2f,%.2f)", static_cast<double>(v),
+                      static_cast<double>(v));
+        expected.push_back(text);
+    }
+    QCOMPARE(row_of(tt, 1).cases, expected);
+}
+
+void TestTruthTable::labels_ignore_the_locale() {
+    // The application takes the locale from the environment; a decimal comma
+    // there must not reach the labels.
+    const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
+    const char* found = nullptr;
+    for (const char* name : locales)
+        if (!found && std::setlocale(LC_NUMERIC, name))
+            found = name;
+    if (!found)
+        QSKIP("no locale with a decimal comma is installed");
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", 0.5);
+    const QString shown(text);
+    StringData sd = case_labels({"Ghana"});
+    TruthTable tt = table({{0.833f}}, {0.6f});
+    tt.calc(&sd);
+    std::setlocale(LC_NUMERIC, "C");
+    QCOMPARE(shown, QString("0,50")); // the locale is in effect
+    QCOMPARE(row_of(tt, 1).cases, std::vector<std::string>{"Ghana (0.83,0.60)"});
 }
 
 void TestTruthTable::sums_are_single_precision() {
