@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <sys/resource.h>
@@ -24,7 +25,7 @@ struct Result {
     unsigned long primes = 0, solution = 0, tied = 0;
 };
 
-Result run(int conditions, unsigned seed) {
+Result run(int conditions, unsigned seed, std::size_t rows, const char* mat1) {
     std::mt19937 rng(seed);
     TTable tt(false);
     std::vector<std::string> names;
@@ -36,7 +37,7 @@ Result run(int conditions, unsigned seed) {
         TTable_ttSetMinFreq(&tt, o, 1);
     TTable_ttInitMissing(&tt);
     std::set<std::uint64_t> used;
-    while (used.size() < 50) {
+    while (used.size() < rows) {
         const std::uint64_t config = rng() & ((std::uint64_t{1} << conditions) - 1);
         if (!used.insert(config).second)
             continue;
@@ -49,7 +50,7 @@ Result run(int conditions, unsigned seed) {
     TTable_ttSummarize(&tt);
 
     MinFun mf(&tt);
-    MinFun_mfSetMat1(&mf, "1-L");
+    MinFun_mfSetMat1(&mf, mat1);
     MinFun_mfSetTT(&mf);
     Writer w(nullptr);
     w.set_capture(true);
@@ -82,15 +83,22 @@ long peak_kib() {
 
 } // namespace
 
+// Arguments (optional): number of rows (50), matrix 1 ("1-L").
 int main(int argc, char** argv) {
+    const std::size_t rows = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 50;
+    const char* mat1 = argc > 2 ? argv[2] : "1-L";
     // The chart is a dialog: it needs an application, though it is never shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
+    std::printf("%zu random rows, matrix 1 \"%s\"\n", rows, mat1);
     const unsigned seeds[] = {1, 2, 3};
     std::printf("conditions  seed  primes listed  chosen  tied   QM ms  chart ms  total ms  peak KiB\n");
     for (int conditions : {10, 12, 14, 16}) {
         for (unsigned seed : seeds) {
-            const Result r = run(conditions, seed);
+            if (rows > (std::size_t{1} << conditions) / 2)
+                continue;
+            const Result r = run(conditions, seed, rows, mat1);
             std::printf("%10d  %4u  %13lu  %6lu  %4lu  %6.1f  %8.1f  %8.1f  %8ld\n", conditions,
                         seed, r.primes, r.solution, r.tied, r.qm_ms, r.chart_ms,
                         r.qm_ms + r.chart_ms, peak_kib());

@@ -5,6 +5,9 @@
 #include "ui_primeimplicantdialog.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
 #include <QTableWidgetItem>
 
 namespace {
@@ -45,6 +48,24 @@ PrimeImplicantDialog::PrimeImplicantDialog(const QStringList& columns, const QSt
         }
     }
     table->resizeColumnsToContents();
+    fit_to_chart();
+}
+
+// Opens wide and tall enough to show the whole chart where the screen allows,
+// so that the user sees every column without scrolling.
+void PrimeImplicantDialog::fit_to_chart() {
+    QTableWidget* table = ui->tableWidget;
+    int width = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth();
+    for (int j = 0; j < table->columnCount(); ++j)
+        width += table->columnWidth(j);
+    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+    for (int i = 0; i < table->rowCount(); ++i)
+        height += table->rowHeight(i);
+    const QSize extra = sizeHint() - table->sizeHint();
+    QSize wanted(width + extra.width() + 4, height + extra.height() + 4);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
+    resize(wanted.expandedTo(size()));
 }
 
 PrimeImplicantDialog::~PrimeImplicantDialog() = default;

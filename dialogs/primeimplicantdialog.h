@@ -42,6 +42,7 @@ private:
     // Connected to every prime's check box.
     void on_checkbox_clicked();
     bool prime_covers(int prime, int column) const;
+    void fit_to_chart();
     void paint(int prime, int column, int count);
 
     MinFun* mf;
