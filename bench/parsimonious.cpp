@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
     QApplication app(qt_argc, argv);
     std::printf("%zu random rows, matrix 1 \"%s\"\n", rows, mat1);
     const unsigned seeds[] = {1, 2, 3};
-    std::printf("conditions  seed  primes listed  chosen  tied   QM ms  chart ms  total ms  peak KiB\n");
+    std::printf(
+        "conditions  seed  primes listed  chosen  tied   QM ms  chart ms  total ms  peak KiB\n");
     for (int conditions : {10, 12, 14, 16}) {
         for (unsigned seed : seeds) {
             if (rows > (std::size_t{1} << conditions) / 2)

@@ -22,8 +22,7 @@ bool is_red(const QTableWidgetItem* item) {
 } // namespace
 
 PrimeImplicantDialog::PrimeImplicantDialog(const QStringList& columns, const QStringList& primes,
-                                           const QStringList& coverage, MinFun* mf,
-                                           QWidget* parent)
+                                           const QStringList& coverage, MinFun* mf, QWidget* parent)
     : QDialog(parent), columns(columns), primes(primes), coverage(coverage), mf(mf),
       ui(new Ui::PrimeImplicantDialog) {
     ui->setupUi(this);
@@ -153,4 +152,6 @@ void PrimeImplicantDialog::on_ok_clicked() {
     accept();
 }
 
-void PrimeImplicantDialog::on_cancel_clicked() { reject(); }
+void PrimeImplicantDialog::on_cancel_clicked() {
+    reject();
+}

@@ -78,7 +78,9 @@ struct Chart {
     std::vector<std::vector<std::uint64_t>> cover;
 };
 
-bool in_set(const PIRow* r, std::size_t j) { return crBigSet_bsIn(r->set, j); }
+bool in_set(const PIRow* r, std::size_t j) {
+    return crBigSet_bsIn(r->set, j);
+}
 
 bool covers(const Chart& c, std::size_t j, std::size_t r) {
     return (c.cover[j][r / 64] >> (r % 64)) & 1;

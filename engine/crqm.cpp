@@ -81,13 +81,17 @@ private:
     std::size_t used = 0;
 };
 
-std::uint64_t key_of(std::uint64_t values, std::uint64_t free) { return (free << 32) | values; }
+std::uint64_t key_of(std::uint64_t values, std::uint64_t free) {
+    return (free << 32) | values;
+}
 
 bool on_bit(const std::vector<std::uint64_t>& on, std::uint64_t i) {
     return (on[i / 64] >> (i % 64)) & 1;
 }
 
-std::uint64_t all_positions(unsigned n) { return crSetLib_crMaxTerms(n); }
+std::uint64_t all_positions(unsigned n) {
+    return crSetLib_crMaxTerms(n);
+}
 
 crQM_Cube cube_of(std::uint64_t values, std::uint64_t free, unsigned n) {
     crQM_Cube c;
@@ -101,7 +105,9 @@ void sort_primes(std::vector<crQM_Cube>& primes, unsigned n) {
               [n](const crQM_Cube& a, const crQM_Cube& b) { return crQM_qmBefore(a, b, n); });
 }
 
-int popcount(std::uint64_t x) { return __builtin_popcountll(x); }
+int popcount(std::uint64_t x) {
+    return __builtin_popcountll(x);
+}
 
 } // namespace
 

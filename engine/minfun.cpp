@@ -24,7 +24,9 @@ std::string MinFunTerm::to_string(const std::vector<std::string>& condition_name
 
 MinFun::MinFun(TTable* tt) : tt(tt) {}
 
-MinFun::~MinFun() { MinFun_mfDeleteSol(this); }
+MinFun::~MinFun() {
+    MinFun_mfDeleteSol(this);
+}
 
 void MinFun_mfSetAlgo(MinFun* mf, const char* name) {
     Strings_Assign(name, STRINGS_CAP, mf->algo, STRINGS_CAP);
@@ -96,7 +98,9 @@ std::uint64_t MinFun_mfRetMat(MinFun* mf, int which) {
     }
 }
 
-void MinFun_mfSetTT(MinFun* mf, bool on) { mf->table_flag = on; }
+void MinFun_mfSetTT(MinFun* mf, bool on) {
+    mf->table_flag = on;
+}
 
 void MinFun_mfInitSol(MinFun* mf) {
     mf->sol_head = mf->sol_tail = mf->sol_current = nullptr;
@@ -139,7 +143,9 @@ void MinFun_mfAddPrime(MinFun* mf, const std::string& text) {
     MinFun_mfAddToSol(mf, term);
 }
 
-void MinFun_mfSetMark(MinFunTerm* term, std::uint64_t mark) { term->mark = mark; }
+void MinFun_mfSetMark(MinFunTerm* term, std::uint64_t mark) {
+    term->mark = mark;
+}
 
 bool MinFun_mfImplyttRow(const MinFunTerm* term, const Row* row) {
     return crSetLib_crImply(term->present, row->present) &&

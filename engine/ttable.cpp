@@ -35,7 +35,9 @@ void TTable_ttInitMissing(TTable* tt) {
 
 namespace {
 
-std::uint64_t index_of(const Row* row) { return crSetLib_crAsCard(row->present); }
+std::uint64_t index_of(const Row* row) {
+    return crSetLib_crAsCard(row->present);
+}
 
 bool same_configuration(const Row* a, const Row* b) {
     return a->present == b->present && a->absent == b->absent && a->dontcare == b->dontcare;
@@ -207,8 +209,8 @@ void apply_min_rule(TTable* tt, Row* row) {
         else if (tt->min_rule == 2)
             drop = static_cast<double>(n) / static_cast<double>(tt->valid[o]) < tt->min_prop[o];
         else
-            drop = static_cast<double>(n) / static_cast<double>(tt->valid_strings) <
-                   tt->min_prop[o];
+            drop =
+                static_cast<double>(n) / static_cast<double>(tt->valid_strings) < tt->min_prop[o];
         if (drop) {
             row->outcomes = crSetLib_crExcl(row->outcomes, o);
             ++tt->configs[4];
@@ -268,21 +270,37 @@ void TTable_ttSummarize(TTable* tt) {
     }
 }
 
-void TTable_ttSetToHeadP(TTable* tt) { tt->current = tt->head; }
+void TTable_ttSetToHeadP(TTable* tt) {
+    tt->current = tt->head;
+}
 
-Row* TTable_ttGetHeadP(TTable* tt) { return tt->head; }
+Row* TTable_ttGetHeadP(TTable* tt) {
+    return tt->head;
+}
 
-Row* TTable_ttRetNextP(Row* row) { return row ? row->next : nullptr; }
+Row* TTable_ttRetNextP(Row* row) {
+    return row ? row->next : nullptr;
+}
 
-std::int64_t TTable_ttRetRowOut(Row* row) { return row->outcome; }
+std::int64_t TTable_ttRetRowOut(Row* row) {
+    return row->outcome;
+}
 
-std::uint64_t TTable_ttRetRow1(Row* row) { return row->present; }
+std::uint64_t TTable_ttRetRow1(Row* row) {
+    return row->present;
+}
 
-std::uint64_t TTable_ttRetRow0(Row* row) { return row->absent; }
+std::uint64_t TTable_ttRetRow0(Row* row) {
+    return row->absent;
+}
 
-std::uint64_t TTable_ttRetMaxRows(TTable* tt) { return tt->max_rows; }
+std::uint64_t TTable_ttRetMaxRows(TTable* tt) {
+    return tt->max_rows;
+}
 
-bool TTable_ttRetExpandDC(TTable* tt) { return tt->expand_dc; }
+bool TTable_ttRetExpandDC(TTable* tt) {
+    return tt->expand_dc;
+}
 
 void TTable_ttRowStr01(TTable* tt, Row* row, char dc_char, char sep_char, char* out,
                        std::uint64_t cap) {

@@ -10,11 +10,11 @@ class Writer;
 
 // Outcome codes of rows, matrices and the summary.
 enum : std::int64_t {
-    TTABLE_OUT0 = 0,     // "0": outcome absent
-    TTABLE_OUT1 = 1,     // "1": outcome present
-    TTABLE_OUTDC = 2,    // "-": don't care
-    TTABLE_OUTC = 3,     // "C": contradiction
-    TTABLE_OUTL = 4,     // "L": remainder, no outcome
+    TTABLE_OUT0 = 0,  // "0": outcome absent
+    TTABLE_OUT1 = 1,  // "1": outcome present
+    TTABLE_OUTDC = 2, // "-": don't care
+    TTABLE_OUTC = 3,  // "C": contradiction
+    TTABLE_OUTL = 4,  // "L": remainder, no outcome
 };
 
 // One distinct configuration of the engine truth table, with the outcomes of

@@ -37,7 +37,9 @@ const QStringList cyclic_columns = {"110", "101", "011"};
 const QStringList cyclic_primes = {"1--", "-1-", "--1"};
 const QStringList cyclic_coverage = {"110", "101", "011"};
 
-QTableWidget* table_of(QWidget* dialog) { return dialog->findChild<QTableWidget*>("tableWidget"); }
+QTableWidget* table_of(QWidget* dialog) {
+    return dialog->findChild<QTableWidget*>("tableWidget");
+}
 
 QCheckBox* box(QWidget* dialog, int prime) {
     return qobject_cast<QCheckBox*>(table_of(dialog)->cellWidget(prime, 0));
@@ -52,7 +54,9 @@ void click_box(QWidget* dialog, int prime) {
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, indicator.center());
 }
 
-bool ok_enabled(QWidget* dialog) { return dialog->findChild<QPushButton*>("ok")->isEnabled(); }
+bool ok_enabled(QWidget* dialog) {
+    return dialog->findChild<QPushButton*>("ok")->isEnabled();
+}
 
 // "R" red, "G" gray, "." plain, per chart cell of one prime's row.
 QString colours(QWidget* dialog, int prime) {
@@ -142,9 +146,12 @@ void TestPrimeImplicantDialog::layout() {
 void TestPrimeImplicantDialog::display_names_data() {
     QTest::addColumn<QString>("configuration");
     QTest::addColumn<QString>("name");
-    QTest::newRow("1-0") << "1-0" << "A ~C";
-    QTest::newRow("all") << "011" << "~A B C";
-    QTest::newRow("none") << "---" << "";
+    QTest::newRow("1-0") << "1-0"
+                         << "A ~C";
+    QTest::newRow("all") << "011"
+                         << "~A B C";
+    QTest::newRow("none") << "---"
+                          << "";
 }
 
 void TestPrimeImplicantDialog::display_names() {

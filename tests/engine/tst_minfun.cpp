@@ -1,5 +1,5 @@
-#include "engine/crqm.h"
 #include "engine/crpitbl.h"
+#include "engine/crqm.h"
 #include "engine/minfun.h"
 #include "engine/ttable.h"
 #include "engine_helpers.h"

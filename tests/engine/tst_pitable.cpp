@@ -13,9 +13,9 @@
 namespace {
 
 struct Reduced {
-    QStringList solution;  // chosen primes, as "1"/"0"/"-" strings
-    bool chart = false;    // whether a chart dialog was returned
-    QStringList columns;   // the chart's lists
+    QStringList solution; // chosen primes, as "1"/"0"/"-" strings
+    bool chart = false;   // whether a chart dialog was returned
+    QStringList columns;  // the chart's lists
     QStringList primes;
     QStringList coverage;
 };
@@ -39,8 +39,7 @@ Reduced reduce(MinFun* mf) {
 }
 
 // Quine-McCluskey and the reduction over a table from row strings.
-Reduced minimise(int conditions, const QStringList& rows, const char* mat1,
-                 const char* dc = "") {
+Reduced minimise(int conditions, const QStringList& rows, const char* mat1, const char* dc = "") {
     auto tt = make_table(conditions, rows);
     MinFun mf(tt.get());
     MinFun_mfSetMat1(&mf, mat1);

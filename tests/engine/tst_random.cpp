@@ -22,9 +22,9 @@ namespace {
 
 using Cube = crQM_Cube;
 
-bool same(const Cube& a, const Cube& b) { return a.present == b.present && a.absent == b.absent; }
-
-int bits(std::uint64_t x) { return __builtin_popcountll(x); }
+int bits(std::uint64_t x) {
+    return __builtin_popcountll(x);
+}
 
 // ---- the passes, as written ----
 
