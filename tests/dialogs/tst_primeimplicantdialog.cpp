@@ -1,0 +1,301 @@
+#include "dialogs/primeimplicantdialog.h"
+#include "engine/crpitbl.h"
+#include "engine/crqm.h"
+#include "engine/minfun.h"
+#include "engine/ttable.h"
+#include "modal.h"
+#include "output/writer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTableWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Three rows coded 1 (110, 101, 011 over A, B, C), each pair inside one of
+// the primes A, B and C once the remainders join the on-set: a cyclic chart.
+std::unique_ptr<TTable> cyclic_table() {
+    auto tt = std::make_unique<TTable>(false);
+    tt->outcome_name = "Y";
+    tt->set_ivars({"A", "B", "C"});
+    for (int o = 0; o < 3; ++o)
+        TTable_ttSetMinFreq(tt.get(), o, 1);
+    TTable_ttInitMissing(tt.get());
+    for (const char* row : {"1101", "1011", "0111", "0000"})
+        TTable_ttAddRowStr(tt.get(), row);
+    TTable_ttSummarize(tt.get());
+    return tt;
+}
+
+const QStringList cyclic_columns = {"110", "101", "011"};
+const QStringList cyclic_primes = {"1--", "-1-", "--1"};
+const QStringList cyclic_coverage = {"110", "101", "011"};
+
+QTableWidget* table_of(QWidget* dialog) {
+    return dialog->findChild<QTableWidget*>("tableWidget");
+}
+
+QCheckBox* box(QWidget* dialog, int prime) {
+    return qobject_cast<QCheckBox*>(table_of(dialog)->cellWidget(prime, 0));
+}
+
+// Clicks a prime's check box where its indicator is, as a user does.
+void click_box(QWidget* dialog, int prime) {
+    QCheckBox* b = box(dialog, prime);
+    QStyleOptionButton option;
+    option.initFrom(b);
+    const QRect indicator = b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, b);
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, indicator.center());
+}
+
+bool ok_enabled(QWidget* dialog) {
+    return dialog->findChild<QPushButton*>("ok")->isEnabled();
+}
+
+// "R" red, "G" gray, "." plain, per chart cell of one prime's row.
+QString colours(QWidget* dialog, int prime) {
+    QString s;
+    QTableWidget* t = table_of(dialog);
+    for (int j = 1; j < t->columnCount(); ++j) {
+        const QBrush b = t->item(prime, j)->background();
+        if (b.style() == Qt::NoBrush)
+            s += '.';
+        else if (b.style() == Qt::SolidPattern && b.color() == QColor(Qt::red))
+            s += 'R';
+        else if (b.style() == Qt::SolidPattern && b.color() == QColor(Qt::gray))
+            s += 'G';
+        else
+            s += '?';
+    }
+    return s;
+}
+
+QList<int> counts(QWidget* dialog, int prime) {
+    QList<int> list;
+    QTableWidget* t = table_of(dialog);
+    for (int j = 1; j < t->columnCount(); ++j)
+        list << t->item(prime, j)->data(Qt::UserRole).toInt();
+    return list;
+}
+
+QStringList solution_texts(MinFun* mf) {
+    QStringList list;
+    for (MinFunTerm* t = mf->sol_head; t; t = t->next)
+        list << QString::fromStdString(t->to_string(mf->tt->condition_names));
+    return list;
+}
+
+} // namespace
+
+class TestPrimeImplicantDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { modal::reset(); }
+    void layout();
+    void display_names_data();
+    void display_names();
+    void tied_primes_gray_and_red();
+    void ok_needs_every_column_covered();
+    void select_all_and_reset();
+    void ok_adds_checked_primes_in_row_order();
+    void cancel_adds_nothing();
+    void chart_from_minimisation();
+};
+
+void TestPrimeImplicantDialog::layout() {
+    auto tt = cyclic_table();
+    MinFun mf(tt.get());
+    PrimeImplicantDialog dialog(cyclic_columns, cyclic_primes, cyclic_coverage, &mf);
+    QCOMPARE(dialog.windowTitle(), QString("Prime Implicant Chart"));
+    QCOMPARE(dialog.findChild<QLabel*>("label")->text(),
+             QString("Some prime implicants are tied. Use the checkboxes to select which prime "
+                     "implicants to keep."));
+    QCOMPARE(dialog.findChild<QPushButton*>("selectAll")->text(), QString("Select All"));
+    QCOMPARE(dialog.findChild<QPushButton*>("reset")->text(), QString("Reset"));
+    QCOMPARE(dialog.findChild<QPushButton*>("cancel")->text(), QString("Cancel"));
+    QCOMPARE(dialog.findChild<QPushButton*>("ok")->text(), QString("OK"));
+    QVERIFY(!ok_enabled(&dialog));
+
+    QTableWidget* t = table_of(&dialog);
+    QCOMPARE(t->rowCount(), 3);
+    QCOMPARE(t->columnCount(), 4);
+    QVERIFY(!t->isSortingEnabled());
+    QCOMPARE(t->horizontalHeaderItem(0)->text(), QString());
+    QCOMPARE(t->horizontalHeaderItem(1)->text(), QString("A B ~C"));
+    QCOMPARE(t->horizontalHeaderItem(2)->text(), QString("A ~B C"));
+    QCOMPARE(t->horizontalHeaderItem(3)->text(), QString("~A B C"));
+    const QStringList names = {"A", "B", "C"};
+    const QStringList expected_colours = {"RR.", "R.R", ".RR"};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(box(&dialog, i)->text(), names[i]);
+        QCOMPARE(box(&dialog, i)->property("row").toInt(), i);
+        QVERIFY(!box(&dialog, i)->isChecked());
+        QCOMPARE(colours(&dialog, i), expected_colours[i]);
+        QCOMPARE(counts(&dialog, i), (QList<int>{0, 0, 0}));
+        for (int j = 1; j < 4; ++j)
+            QCOMPARE(t->item(i, j)->text(), QString(" "));
+    }
+}
+
+void TestPrimeImplicantDialog::display_names_data() {
+    QTest::addColumn<QString>("configuration");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("1-0") << "1-0"
+                         << "A ~C";
+    QTest::newRow("all") << "011"
+                         << "~A B C";
+    QTest::newRow("none") << "---"
+                          << "";
+}
+
+void TestPrimeImplicantDialog::display_names() {
+    QFETCH(QString, configuration);
+    QFETCH(QString, name);
+    auto tt = cyclic_table();
+    MinFun mf(tt.get());
+    PrimeImplicantDialog dialog({}, {}, {}, &mf);
+    QCOMPARE(dialog.build_names(configuration), name);
+}
+
+void TestPrimeImplicantDialog::tied_primes_gray_and_red() {
+    // Two primes covering the same two columns.
+    auto tt = cyclic_table();
+    MinFun mf(tt.get());
+    PrimeImplicantDialog dialog({"110", "111"}, {"1--", "-1-"}, {"11", "11"}, &mf);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    click_box(&dialog, 1);
+    QVERIFY(box(&dialog, 1)->isChecked());
+    QCOMPARE(colours(&dialog, 0), QString("GG"));
+    QCOMPARE(colours(&dialog, 1), QString("GG"));
+    QCOMPARE(counts(&dialog, 0), (QList<int>{1, 1}));
+    QVERIFY(ok_enabled(&dialog));
+    click_box(&dialog, 1);
+    QVERIFY(!box(&dialog, 1)->isChecked());
+    QCOMPARE(colours(&dialog, 0), QString("RR"));
+    QCOMPARE(colours(&dialog, 1), QString("RR"));
+    QCOMPARE(counts(&dialog, 1), (QList<int>{0, 0}));
+    QVERIFY(!ok_enabled(&dialog));
+}
+
+void TestPrimeImplicantDialog::ok_needs_every_column_covered() {
+    auto tt = cyclic_table();
+    MinFun mf(tt.get());
+    PrimeImplicantDialog dialog(cyclic_columns, cyclic_primes, cyclic_coverage, &mf);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    click_box(&dialog, 0); // A: columns 1 and 2
+    QCOMPARE(colours(&dialog, 0), QString("GG."));
+    QCOMPARE(colours(&dialog, 1), QString("G.R"));
+    QCOMPARE(colours(&dialog, 2), QString(".GR"));
+    QVERIFY(!ok_enabled(&dialog));
+    click_box(&dialog, 1); // B: columns 1 and 3
+    QCOMPARE(counts(&dialog, 0), (QList<int>{2, 1, 0}));
+    QCOMPARE(counts(&dialog, 1), (QList<int>{2, 0, 1}));
+    QCOMPARE(colours(&dialog, 2), QString(".GG"));
+    QVERIFY(ok_enabled(&dialog));
+    click_box(&dialog, 0);
+    QCOMPARE(colours(&dialog, 0), QString("GR."));
+    QCOMPARE(counts(&dialog, 1), (QList<int>{1, 0, 1}));
+    QVERIFY(!ok_enabled(&dialog));
+}
+
+void TestPrimeImplicantDialog::select_all_and_reset() {
+    auto tt = cyclic_table();
+    MinFun mf(tt.get());
+    PrimeImplicantDialog dialog(cyclic_columns, cyclic_primes, cyclic_coverage, &mf);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    click_box(&dialog, 2);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("selectAll"), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(box(&dialog, i)->isChecked());
+    QCOMPARE(colours(&dialog, 0), QString("GG."));
+    QCOMPARE(counts(&dialog, 0), (QList<int>{2, 2, 0}));
+    QCOMPARE(counts(&dialog, 2), (QList<int>{0, 2, 2}));
+    QVERIFY(ok_enabled(&dialog));
+    // Unchecking one after Select All leaves every column covered by another.
+    click_box(&dialog, 2);
+    QCOMPARE(counts(&dialog, 1), (QList<int>{2, 0, 1}));
+    QVERIFY(ok_enabled(&dialog));
+
+    QTest::mouseClick(dialog.findChild<QPushButton*>("reset"), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(!box(&dialog, i)->isChecked());
+        QCOMPARE(counts(&dialog, i), (QList<int>{0, 0, 0}));
+    }
+    QCOMPARE(colours(&dialog, 1), QString("R.R"));
+    QVERIFY(!ok_enabled(&dialog));
+    QVERIFY(dialog.isVisible());
+}
+
+void TestPrimeImplicantDialog::ok_adds_checked_primes_in_row_order() {
+    auto tt = cyclic_table();
+    MinFun mf(tt.get());
+    MinFun_mfAddPrime(&mf, "0--"); // already in the solution
+    PrimeImplicantDialog dialog(cyclic_columns, cyclic_primes, cyclic_coverage, &mf);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    click_box(&dialog, 2);
+    click_box(&dialog, 0);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("ok"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(solution_texts(&mf), (QStringList{"~A", "A", "C"}));
+    QCOMPARE(mf.sol_count, std::uint64_t{3});
+    QCOMPARE(mf.sol_tail->literals, std::uint64_t{1});
+}
+
+void TestPrimeImplicantDialog::cancel_adds_nothing() {
+    auto tt = cyclic_table();
+    MinFun mf(tt.get());
+    PrimeImplicantDialog dialog(cyclic_columns, cyclic_primes, cyclic_coverage, &mf);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.findChild<QPushButton*>("selectAll"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("cancel"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!mf.sol_head);
+}
+
+// The way the minimisation runs it: the reduction hands over the chart, the
+// user picks C and B, and the report lists them in chart order.
+void TestPrimeImplicantDialog::chart_from_minimisation() {
+    auto tt = cyclic_table();
+    MinFun mf(tt.get());
+    MinFun_mfSetMat1(&mf, "1-L");
+    MinFun_mfSetTT(&mf);
+    Writer w(nullptr);
+    w.set_capture(true);
+    unsigned char error = 0;
+    crQM_mfQM(&mf, &error, w);
+    PITable* pit = nullptr;
+    crPITbl_pitCreate(&pit, &mf);
+    std::unique_ptr<PrimeImplicantDialog> chart(crPITbl_pitReducePIstk(pit));
+    crPITbl_pitDestroy(pit);
+    QVERIFY(chart);
+    QVERIFY(!chart->parent());
+
+    bool ok_before = true;
+    modal::answer([&ok_before](QWidget* d) {
+        click_box(d, 2);
+        click_box(d, 1);
+        ok_before = ok_enabled(d);
+        QTest::mouseClick(d->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    });
+    QCOMPARE(chart->exec(), int(QDialog::Accepted));
+    QVERIFY(modal::wait_done());
+    QVERIFY(ok_before);
+    QVERIFY(modal::unexpected().isEmpty());
+
+    mf.write_crisp_solution(w);
+    QVERIFY(w.buffer.endsWith("** TRUTH TABLE SOLUTION **\n\nB+\nC\n\n"));
+}
+
+LUMBO_TEST_MAIN(TestPrimeImplicantDialog)
+#include "tst_primeimplicantdialog.moc"
