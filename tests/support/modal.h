@@ -34,6 +34,8 @@ void reset();
 void set(QWidget* dialog, const char* object_name, const QVariant& value);
 void click(QWidget* dialog, const char* object_name);
 void accept(QWidget* dialog);
+// Clicks OK in the dialog's button box (so that its accepted handlers run).
+void press_ok(QWidget* dialog);
 void reject(QWidget* dialog);
 
 // A message box's title and text, and pressing one of its standard buttons
