@@ -3,6 +3,7 @@
 #include "app/numstrtablewidgetitem.h"
 #include "app/settings.h"
 #include "data/datafile.h"
+#include "truthtable/stringdata.h"
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
@@ -19,7 +20,8 @@ namespace {
 constexpr int max_cases_to_add = 1000000;
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), truth_table_window(this), ui(new Ui::MainWindow) {
     ui->setupUi(this);
     ui->tableWidget->horizontalHeader()->setSectionsMovable(true);
     ui->tableWidget->horizontalHeader()->viewport()->installEventFilter(this);
@@ -34,7 +36,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     update_menus();
 }
 
-MainWindow::~MainWindow() { delete ui; }
+MainWindow::~MainWindow() {
+    delete case_ids;
+    delete ui;
+}
 
 // ---------------------------------------------------------------- accessors
 

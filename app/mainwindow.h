@@ -1,5 +1,8 @@
 #pragma once
 
+#include "truthtable/truthtable.h"
+#include "truthtable/truthtablewindow.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <string>
@@ -10,6 +13,7 @@ class MainWindow;
 }
 
 class QCloseEvent;
+class StringData;
 
 // The application shell: the data sheet, the results pane and the menus.
 // Commands of other subsystems are members defined in those subsystems'
@@ -44,6 +48,12 @@ public:
     bool open_file(const QString& name);
     bool write_csv(const QString& file_name);
     QString file_name() const { return fileName; }
+
+    // The analysis model of the last truth table run, the case labels that
+    // came with it (null when none were asked for) and the truth table window.
+    TruthTable& get_truth_table() { return truth_table; }
+    StringData* get_case_ids() const { return case_ids; }
+    TruthTableWindow& get_truth_table_window() { return truth_table_window; }
 
 private slots:
     void on_actionNew_triggered();
@@ -83,8 +93,11 @@ private:
     bool save_to(const QString& name);
     bool save_as();
 
+    TruthTable truth_table;
     bool modified = false;
     QString fileName;
     QString lastDirectory;
+    StringData* case_ids = nullptr; // owned
+    TruthTableWindow truth_table_window;
     Ui::MainWindow* ui;
 };

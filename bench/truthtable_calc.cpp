@@ -1,0 +1,73 @@
+// Times TruthTable::calc for 16 conditions and 2,000 fuzzy cases with case
+// labels (the target: under one second), and checks a sample of rows
+// against the per-configuration calc_min.
+//   bench_truthtable_calc [conditions] [cases]
+#include "engine/term.h"
+#include "truthtable/stringdata.h"
+#include "truthtable/truthtable.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+int main(int argc, char** argv) {
+    const int k = argc > 1 ? std::atoi(argv[1]) : 16;
+    const int n = argc > 2 ? std::atoi(argv[2]) : 2000;
+
+    std::mt19937 random(20240601);
+    std::uniform_real_distribution<float> membership(0.0f, 1.0f);
+    TruthTable tt;
+    StringData sd;
+    sd.add("case");
+    std::vector<std::string> names;
+    for (int j = 0; j < k; ++j) {
+        std::vector<float> values(static_cast<std::size_t>(n));
+        for (float& v : values)
+            v = membership(random);
+        names.push_back("C" + std::to_string(j));
+        tt.add_column(names.back(), values);
+    }
+    std::vector<float> outcome(static_cast<std::size_t>(n));
+    for (float& v : outcome)
+        v = membership(random);
+    for (int c = 0; c < n; ++c)
+        sd.lists[0].push_back("case" + std::to_string(c));
+    tt.set_outcome("Y", outcome);
+    tt.set_columns(names);
+    tt.clean_conditions(&sd);
+
+    const auto start = std::chrono::steady_clock::now();
+    tt.calc(&sd);
+    const auto end = std::chrono::steady_clock::now();
+    tt.sort(compare_nexist_and_combination_descending);
+    const auto sorted = std::chrono::steady_clock::now();
+
+    // A sample of rows must agree exactly with the straightforward loop.
+    int mismatches = 0;
+    for (std::size_t i = 0; i < tt.rows.size(); i += tt.rows.size() / 64 + 1) {
+        const CALC_DATA& row = tt.rows[i];
+        std::vector<int> values(static_cast<std::size_t>(k));
+        for (int j = 0; j < k; ++j)
+            values[static_cast<std::size_t>(j)] = (row.combination >> j) & 1;
+        Term term(values);
+        CALC_DATA check;
+        tt.calc_min(term, &sd, check);
+        if (check.nexist != row.nexist || check.sum_x != row.sum_x ||
+            check.sum_xy != row.sum_xy || check.sum_xny != row.sum_xny ||
+            check.sum_xyny != row.sum_xyny || check.cases != row.cases)
+            ++mismatches;
+    }
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("calc: %d conditions, %d cases, %lld rows: %.3f s (sort %.3f s), "
+                "peak memory %ld MB, sample mismatches %d\n",
+                k, n, static_cast<long long>(tt.nrows),
+                std::chrono::duration<double>(end - start).count(),
+                std::chrono::duration<double>(sorted - end).count(), usage.ru_maxrss / 1024,
+                mismatches);
+    return mismatches == 0 ? 0 : 1;
+}

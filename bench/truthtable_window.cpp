@@ -1,0 +1,94 @@
+// Times filling the truth table window (TruthTableWindow::init) and one
+// Delete and code pass for a table at the condition cap, from 2,000 fuzzy
+// cases with case labels. Runs on the offscreen platform.
+//   bench_truthtable_window [conditions] [cases]
+#include "app/mainwindow.h"
+#include "truthtable/stringdata.h"
+#include "truthtable/truthtable.h"
+#include "truthtable/truthtablewindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QTableWidget>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+long peak_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int k = argc > 1 ? std::atoi(argv[1]) : TruthTable::max_conditions;
+    const int n = argc > 2 ? std::atoi(argv[2]) : 2000;
+
+    std::mt19937 random(20240601);
+    std::uniform_real_distribution<float> membership(0.0f, 1.0f);
+    TruthTable tt;
+    StringData sd;
+    sd.add("case");
+    std::vector<std::string> names;
+    for (int j = 0; j < k; ++j) {
+        std::vector<float> values(static_cast<std::size_t>(n));
+        for (float& v : values)
+            v = membership(random);
+        names.push_back("C" + std::to_string(j));
+        tt.add_column(names.back(), values);
+    }
+    std::vector<float> outcome(static_cast<std::size_t>(n));
+    for (float& v : outcome)
+        v = membership(random);
+    for (int c = 0; c < n; ++c)
+        sd.lists[0].push_back("case" + std::to_string(c));
+    tt.set_outcome("Y", outcome);
+    tt.set_columns(names);
+    tt.clean_conditions(&sd);
+    auto start = std::chrono::steady_clock::now();
+    tt.calc(&sd);
+    tt.sort(compare_nexist_and_combination_descending);
+    const double calc_time = seconds_since(start);
+    const long calc_memory = peak_mb();
+
+    TruthTableWindow window;
+    start = std::chrono::steady_clock::now();
+    window.init(nullptr, &tt, &sd, false, {}, {});
+    const double fill_time = seconds_since(start);
+    const long fill_memory = peak_mb();
+
+    window.resize(1200, 800);
+    window.show();
+    start = std::chrono::steady_clock::now();
+    window.grab();
+    const double paint_time = seconds_since(start);
+
+    const int grid_rows = window.table()->rowCount();
+
+    // Delete and code with the defaults, its dialog accepted as it opens.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    start = std::chrono::steady_clock::now();
+    window.on_actionDelete_and_code_triggered();
+    const double code_time = seconds_since(start);
+
+    std::printf("window: %d conditions, %d cases, %d grid rows: calc+sort %.3f s (peak %ld MB), "
+                "init %.3f s, first paint %.3f s, peak memory %ld MB; Delete and code %.3f s "
+                "leaving %d rows\n",
+                k, n, grid_rows, calc_time, calc_memory, fill_time, paint_time, fill_memory,
+                code_time, window.table()->rowCount());
+    return 0;
+}

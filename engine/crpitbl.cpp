@@ -1,0 +1,295 @@
+#include "engine/crpitbl.h"
+
+#include "dialogs/primeimplicantdialog.h"
+#include "engine/crsetlib.h"
+#include "engine/fixedstr.h"
+#include "engine/minfun.h"
+#include "engine/ttable.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+void crPITbl_pitCreate(PITable** table, MinFun* mf) {
+    auto* t = new PITable;
+    t->mf = mf;
+    t->tt = mf->tt;
+    const std::uint64_t mat1 = MinFun_mfRetMat(mf, 1);
+    for (Row* row = TTable_ttGetHeadP(t->tt); row; row = TTable_ttRetNextP(row)) {
+        if (!crSetLib_crIn(mat1, TTable_ttRetRowOut(row)))
+            continue;
+        auto* col = new PIColumn;
+        col->row = row;
+        if (t->col_tail)
+            t->col_tail->next = col;
+        else
+            t->col_head = col;
+        t->col_tail = col;
+        ++t->columns;
+    }
+    for (MinFunTerm* term = mf->sol_head; term; term = term->next) {
+        auto* prime = new PIRow;
+        prime->term = term;
+        crBigSet_bsCreate(&prime->set, t->columns);
+        std::uint64_t j = 0;
+        for (PIColumn* col = t->col_head; col; col = col->next, ++j) {
+            if (MinFun_mfImplyttRow(term, col->row)) {
+                crBigSet_bsIncl(&prime->set, j);
+                ++col->count;
+            }
+        }
+        if (t->row_tail)
+            t->row_tail->next = prime;
+        else
+            t->row_head = prime;
+        t->row_tail = prime;
+        ++t->prime_rows;
+    }
+    *table = t;
+}
+
+void crPITbl_pitDestroy(PITable* table) {
+    if (!table)
+        return;
+    for (PIColumn* col = table->col_head; col;) {
+        PIColumn* next = col->next;
+        delete col;
+        col = next;
+    }
+    for (PIRow* row = table->row_head; row;) {
+        PIRow* next = row->next;
+        crBigSet_bsDestroy(&row->set);
+        delete row;
+        row = next;
+    }
+    delete table;
+}
+
+namespace {
+
+// The chart during one reduction, indexed. A column that is still unsettled
+// has never left any prime row's set (only settled columns are taken out of
+// sets), so the rows covering it are the ones that covered it at the start:
+// `cover` keeps them as a bit vector per column, which makes the column
+// comparisons cheap.
+struct Chart {
+    std::vector<PIColumn*> cols;
+    std::vector<PIRow*> rows;
+    std::vector<std::vector<std::uint64_t>> cover;
+};
+
+bool in_set(const PIRow* r, std::size_t j) { return crBigSet_bsIn(r->set, j); }
+
+bool covers(const Chart& c, std::size_t j, std::size_t r) {
+    return (c.cover[j][r / 64] >> (r % 64)) & 1;
+}
+
+bool cover_subset(const Chart& c, std::size_t a, std::size_t b) {
+    const auto& x = c.cover[a];
+    const auto& y = c.cover[b];
+    for (std::size_t w = 0; w < x.size(); ++w)
+        if (x[w] & ~y[w])
+            return false;
+    return true;
+}
+
+Chart make_chart(PITable* t) {
+    Chart c;
+    for (PIColumn* col = t->col_head; col; col = col->next)
+        c.cols.push_back(col);
+    for (PIRow* row = t->row_head; row; row = row->next)
+        c.rows.push_back(row);
+    const std::size_t words = (c.rows.size() + 63) / 64;
+    c.cover.assign(c.cols.size(), std::vector<std::uint64_t>(words, 0));
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        const crBigSet_BigSet& s = c.rows[r]->set;
+        for (std::uint64_t w = 0; w < s.count; ++w)
+            for (std::uint32_t bits = s.words[w]; bits; bits &= bits - 1) {
+                const std::size_t j = w * 32 + __builtin_ctz(bits);
+                c.cover[j][r / 64] |= std::uint64_t{1} << (r % 64);
+            }
+    }
+    return c;
+}
+
+void settle_columns_of(Chart& c, const PIRow* r) {
+    for (std::size_t j = 0; j < c.cols.size(); ++j)
+        if (in_set(r, j))
+            c.cols[j]->count = 0;
+}
+
+// A column covered by a single open prime makes that prime part of every
+// solution.
+bool essential_primes(Chart& c) {
+    bool changed = false;
+    for (std::size_t j = 0; j < c.cols.size(); ++j) {
+        if (c.cols[j]->count != 1)
+            continue;
+        PIRow* chosen = nullptr;
+        for (std::size_t r = 0; r < c.rows.size() && !chosen; ++r)
+            if (c.rows[r]->state == PITBL_OPEN && covers(c, j, r))
+                chosen = c.rows[r];
+        if (!chosen)
+            continue;
+        chosen->state = PITBL_CHOSEN;
+        changed = true;
+        for (PIRow* other : c.rows) {
+            if (other == chosen || other->state != PITBL_OPEN)
+                continue;
+            std::uint64_t left = 0;
+            crBigSet_bsRemove(chosen->set, &other->set, &left);
+            if (left == 0)
+                other->state = PITBL_REMOVED;
+        }
+        settle_columns_of(c, chosen);
+    }
+    return changed;
+}
+
+void settle_column(Chart& c, std::size_t j) {
+    c.cols[j]->count = 0;
+    for (PIRow* r : c.rows)
+        crBigSet_bsExcl(&r->set, j);
+}
+
+// A column covered by every prime that covers another one is explained
+// whenever the other one is; of two columns with the same primes the earlier
+// one stays.
+bool column_dominance(Chart& c) {
+    bool changed = false;
+    for (std::size_t i = 0; i < c.cols.size(); ++i) {
+        for (std::size_t j = i + 1; j < c.cols.size() && c.cols[i]->count != 0; ++j) {
+            if (c.cols[j]->count == 0)
+                continue;
+            if (cover_subset(c, i, j)) {
+                settle_column(c, j);
+                changed = true;
+            } else if (cover_subset(c, j, i)) {
+                settle_column(c, i);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+std::uint64_t set_size(const crBigSet_BigSet& s) {
+    std::uint64_t n = 0;
+    for (std::uint64_t w = 0; w < s.count; ++w)
+        n += __builtin_popcount(s.words[w]);
+    return n;
+}
+
+// An open prime whose columns are a proper subset of another open prime's is
+// removed; primes with equal columns are ties and both stay. Comparing every
+// pair in list order removes exactly the primes that some open prime strictly
+// contains (containment is transitive and the largest sets are never
+// removed), so the primes are grouped by set and each set is compared only
+// with the larger sets that survive.
+bool row_dominance(Chart& c) {
+    std::vector<PIRow*> open;
+    for (PIRow* r : c.rows)
+        if (r->state == PITBL_OPEN)
+            open.push_back(r);
+    if (open.size() < 2)
+        return false;
+    std::vector<std::pair<std::uint64_t, PIRow*>> order;
+    for (PIRow* r : open)
+        order.emplace_back(set_size(r->set), r);
+    const std::uint64_t words = open.front()->set.count;
+    std::stable_sort(order.begin(), order.end(), [words](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first > b.first;
+        return std::lexicographical_compare(a.second->set.words, a.second->set.words + words,
+                                            b.second->set.words, b.second->set.words + words);
+    });
+    std::vector<std::pair<std::uint64_t, PIRow*>> survivors; // one per distinct set
+    bool changed = false;
+    for (std::size_t k = 0; k < order.size();) {
+        std::size_t end = k + 1;
+        while (end < order.size() && crBigSet_bsEqual(order[k].second->set, order[end].second->set))
+            ++end;
+        const crBigSet_BigSet& s = order[k].second->set;
+        bool dominated = false;
+        for (const auto& m : survivors)
+            if (m.first > order[k].first && crBigSet_bsContain(m.second->set, s)) {
+                dominated = true;
+                break;
+            }
+        if (dominated) {
+            for (std::size_t e = k; e < end; ++e) {
+                PIRow* r = order[e].second;
+                r->state = PITBL_REMOVED;
+                for (std::size_t j = 0; j < c.cols.size(); ++j)
+                    if (in_set(r, j))
+                        --c.cols[j]->count;
+            }
+            changed = true;
+        } else {
+            survivors.push_back(order[k]);
+        }
+        k = end;
+    }
+    return changed;
+}
+
+QStringList chart_columns(PITable* t, const std::vector<PIColumn*>& cols) {
+    QStringList labels;
+    Strings_String text;
+    for (PIColumn* col : cols) {
+        TTable_ttRowStr01(t->tt, col->row, '-', '\0', text, STRINGS_CAP);
+        labels << QString::fromLatin1(text, static_cast<int>(X2C_LENGTH(text, STRINGS_CAP)));
+    }
+    return labels;
+}
+
+} // namespace
+
+PrimeImplicantDialog* crPITbl_pitReducePIstk(PITable* table) {
+    Chart chart = make_chart(table);
+    for (bool changed = true; changed;) {
+        changed = essential_primes(chart);
+        changed |= column_dominance(chart);
+        changed |= row_dominance(chart);
+    }
+
+    MinFun* mf = table->mf;
+    MinFun_mfInitSol(mf);
+    bool open_left = false;
+    for (PIRow* r : chart.rows) {
+        if (r->state == PITBL_REMOVED) {
+            delete r->term;
+            r->term = nullptr;
+            --table->prime_rows;
+        } else if (r->state == PITBL_CHOSEN) {
+            MinFun_mfSetMark(r->term, 0);
+            MinFun_mfAddToSol(mf, r->term);
+            --table->prime_rows;
+        } else {
+            open_left = true;
+        }
+    }
+    if (!open_left)
+        return nullptr;
+
+    std::vector<PIColumn*> cols;
+    for (PIColumn* col : chart.cols)
+        if (col->count != 0)
+            cols.push_back(col);
+    QStringList primes, coverage;
+    Strings_String text;
+    for (PIRow* r : chart.rows) {
+        if (r->state != PITBL_OPEN)
+            continue;
+        MinFunTermStr01(table->tt, r->term, '-', text, STRINGS_CAP);
+        primes << QString::fromLatin1(text, static_cast<int>(X2C_LENGTH(text, STRINGS_CAP)));
+        QString covered;
+        for (PIColumn* col : cols)
+            covered += QLatin1Char(MinFun_mfImplyttRow(r->term, col->row) ? '1' : '0');
+        coverage << covered;
+        // The dialog adds the primes the user picks from their strings.
+        delete r->term;
+        r->term = nullptr;
+    }
+    return new PrimeImplicantDialog(chart_columns(table, cols), primes, coverage, mf, nullptr);
+}

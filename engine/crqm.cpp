@@ -1,0 +1,327 @@
+#include "engine/crqm.h"
+
+#include "engine/crbigset.h"
+#include "engine/crsetlib.h"
+#include "engine/minfun.h"
+#include "engine/ttable.h"
+#include "output/writer.h"
+
+#include <algorithm>
+
+namespace {
+
+// Open-addressing hash set of 64-bit keys. All-ones is never a key: a cube's
+// key holds its free positions in the high half and its fixed values in the
+// low half, and the two never share a position.
+class KeySet {
+public:
+    static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
+
+    KeySet() { slots.assign(16, EMPTY); }
+
+    void clear() {
+        if (used == 0)
+            return;
+        // A set that grew for one large level is shrunk again, so that
+        // clearing it for the many small ones that follow stays cheap.
+        std::size_t size = slots.size();
+        while (size > 16 && used * 8 < size)
+            size /= 2;
+        slots.assign(size, EMPTY);
+        used = 0;
+    }
+
+    bool contains(std::uint64_t key) const {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+            if (slots[i] == key)
+                return true;
+            if (slots[i] == EMPTY)
+                return false;
+        }
+    }
+
+    // True when the key was not there before.
+    bool insert(std::uint64_t key) {
+        if ((used + 1) * 2 > slots.size())
+            grow();
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+            if (slots[i] == key)
+                return false;
+            if (slots[i] == EMPTY) {
+                slots[i] = key;
+                ++used;
+                return true;
+            }
+        }
+    }
+
+private:
+    static std::size_t hash(std::uint64_t x) {
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        x *= 0xc4ceb9fe1a85ec53ULL;
+        x ^= x >> 33;
+        return static_cast<std::size_t>(x);
+    }
+
+    void grow() {
+        std::vector<std::uint64_t> old;
+        old.swap(slots);
+        slots.assign(old.size() * 2, EMPTY);
+        used = 0;
+        for (std::uint64_t k : old)
+            if (k != EMPTY)
+                insert(k);
+    }
+
+    std::vector<std::uint64_t> slots;
+    std::size_t used = 0;
+};
+
+std::uint64_t key_of(std::uint64_t values, std::uint64_t free) { return (free << 32) | values; }
+
+bool on_bit(const std::vector<std::uint64_t>& on, std::uint64_t i) {
+    return (on[i / 64] >> (i % 64)) & 1;
+}
+
+std::uint64_t all_positions(unsigned n) { return crSetLib_crMaxTerms(n); }
+
+crQM_Cube cube_of(std::uint64_t values, std::uint64_t free, unsigned n) {
+    crQM_Cube c;
+    c.present = values & ~free;
+    c.absent = all_positions(n) & ~values & ~free;
+    return c;
+}
+
+void sort_primes(std::vector<crQM_Cube>& primes, unsigned n) {
+    std::sort(primes.begin(), primes.end(),
+              [n](const crQM_Cube& a, const crQM_Cube& b) { return crQM_qmBefore(a, b, n); });
+}
+
+int popcount(std::uint64_t x) { return __builtin_popcountll(x); }
+
+} // namespace
+
+bool crQM_qmBefore(const crQM_Cube& a, const crQM_Cube& b, unsigned n) {
+    const int la = popcount(a.present | a.absent), lb = popcount(b.present | b.absent);
+    if (la != lb)
+        return la < lb;
+    const int pa = popcount(a.present), pb = popcount(b.present);
+    if (pa != pb)
+        return pa < pb;
+    if (a.present != b.present)
+        return a.present < b.present;
+    const std::uint64_t ea = all_positions(n) & ~(a.present | a.absent);
+    const std::uint64_t eb = all_positions(n) & ~(b.present | b.absent);
+    const std::uint64_t differ = ea ^ eb;
+    if (differ == 0)
+        return false;
+    // Equal sizes: the set holding the lowest differing position comes first.
+    return (ea & differ & (~differ + 1)) != 0;
+}
+
+// Pass by pass, each cube's partners (the cubes that differ from it in one
+// fixed position) are looked up instead of searched for, so the work grows
+// with the number of implicants times the number of conditions.
+std::vector<crQM_Cube> crQM_qmPrimes(const std::vector<std::uint64_t>& on, unsigned n) {
+    std::vector<crQM_Cube> primes;
+    std::vector<std::uint64_t> level;
+    const std::uint64_t configurations = std::uint64_t{1} << n;
+    for (std::uint64_t i = 0; i < configurations; ++i)
+        if (on_bit(on, i))
+            level.push_back(key_of(i, 0));
+    KeySet level_set, next_set;
+    for (std::uint64_t k : level)
+        level_set.insert(k);
+    std::vector<std::uint64_t> next;
+    while (!level.empty()) {
+        next.clear();
+        next_set.clear();
+        for (std::uint64_t k : level) {
+            const std::uint64_t values = k & 0xffffffffULL, free = k >> 32;
+            bool combined = false;
+            for (unsigned x = 0; x < n; ++x) {
+                const std::uint64_t bit = std::uint64_t{1} << x;
+                if (free & bit)
+                    continue;
+                if (!level_set.contains(key_of(values ^ bit, free)))
+                    continue;
+                combined = true;
+                if (!(values & bit)) {
+                    const std::uint64_t merged = key_of(values, free | bit);
+                    if (next_set.insert(merged))
+                        next.push_back(merged);
+                }
+            }
+            if (!combined)
+                primes.push_back(cube_of(values, free, n));
+        }
+        level.swap(next);
+        std::swap(level_set, next_set);
+    }
+    sort_primes(primes, n);
+    return primes;
+}
+
+namespace {
+
+// Whether every configuration of the cube (values outside `free`, anything in
+// `free`) is in the on-set: by walking the cube's points or the points
+// outside the on-set, whichever list is shorter.
+bool inside(const std::vector<std::uint64_t>& on, const std::vector<std::uint64_t>& off,
+            std::uint64_t values, std::uint64_t free) {
+    const std::uint64_t base = values & ~free;
+    const int dim = popcount(free);
+    if (dim < 63 && (std::uint64_t{1} << dim) <= off.size()) {
+        std::uint64_t s = 0;
+        do {
+            if (!on_bit(on, base | s))
+                return false;
+            s = (s - free) & free;
+        } while (s != 0);
+        return true;
+    }
+    const std::uint64_t fixed = ~free;
+    for (std::uint64_t o : off)
+        if (((o ^ base) & fixed) == 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// The primes containing a target are the largest cubes around it inside the
+// on-set: the free-position sets F around the target whose cube lies in the
+// on-set form a family closed under taking subsets, and the primes are its
+// maximal members. The family is walked level by level, each set generated
+// once from the set without its highest added position.
+std::vector<crQM_Cube> crQM_qmCoveringPrimes(const std::vector<std::uint64_t>& on, unsigned n,
+                                             const std::vector<crQM_Cube>& targets) {
+    const std::uint64_t all = all_positions(n);
+    const std::uint64_t configurations = std::uint64_t{1} << n;
+    std::vector<std::uint64_t> off;
+    for (std::uint64_t i = 0; i < configurations; ++i)
+        if (!on_bit(on, i))
+            off.push_back(i);
+
+    std::vector<crQM_Cube> primes;
+    KeySet found;
+    std::vector<std::uint64_t> level, next;
+    KeySet next_set;
+    for (const crQM_Cube& target : targets) {
+        const std::uint64_t base_free = all & ~(target.present | target.absent);
+        const std::uint64_t center = target.present;
+        if (!inside(on, off, center, base_free))
+            continue;
+        level.assign(1, base_free);
+        while (!level.empty()) {
+            next.clear();
+            next_set.clear();
+            for (std::uint64_t f : level) {
+                const std::uint64_t added = f & ~base_free;
+                const unsigned from = added ? 64 - __builtin_clzll(added) : 0;
+                for (unsigned x = from; x < n; ++x) {
+                    const std::uint64_t bit = std::uint64_t{1} << x;
+                    if (base_free & bit)
+                        continue;
+                    // The cube of f around the centre is inside; so is the
+                    // wider one exactly when its other half is.
+                    if (inside(on, off, center ^ bit, f)) {
+                        next.push_back(f | bit);
+                        next_set.insert(f | bit);
+                    }
+                }
+            }
+            for (std::uint64_t f : level) {
+                bool maximal = true;
+                for (unsigned x = 0; x < n && maximal; ++x) {
+                    const std::uint64_t bit = std::uint64_t{1} << x;
+                    if (!(f & bit) && next_set.contains(f | bit))
+                        maximal = false;
+                }
+                if (maximal && found.insert(key_of(center & ~f, f)))
+                    primes.push_back(cube_of(center, f, n));
+            }
+            level.swap(next);
+        }
+    }
+    sort_primes(primes, n);
+    return primes;
+}
+
+namespace {
+
+void report_error(MinFun* mf, const char* text, unsigned char* error_flag, Writer& w) {
+    w.write(text).nl().nl();
+    MinFun_mfPrintCrispInfo(mf, w);
+    w.nl();
+    *error_flag = 1;
+}
+
+} // namespace
+
+void crQM_mfQM(MinFun* mf, unsigned char* error_flag, Writer& w) {
+    MinFun_mfDeleteSol(mf);
+    MinFun_mfSetAlgo(mf, "Quine-McCluskey");
+    *error_flag = 0;
+    TTable* tt = mf->tt;
+    const unsigned n = static_cast<unsigned>(tt->condition_names.size());
+    const std::uint64_t configurations = TTable_ttRetMaxRows(tt);
+    const std::uint64_t on_codes = MinFun_mfRetMat(mf, 1) | MinFun_mfRetMat(mf, 2);
+    const bool remainders_on = crSetLib_crIn(on_codes, TTABLE_OUTL);
+
+    // The minterms: configurations of the on-set, as a bitmap.
+    std::vector<std::uint64_t> cells(configurations / 64 + 1, 0);
+    std::uint64_t cell_count = 0;
+    auto add_cell = [&](std::uint64_t i) {
+        cells[i / 64] |= std::uint64_t{1} << (i % 64);
+        ++cell_count;
+    };
+    if (!TTable_ttRetExpandDC(tt) && !remainders_on) {
+        for (Row* row = TTable_ttGetHeadP(tt); row; row = TTable_ttRetNextP(row))
+            if (crSetLib_crIn(on_codes, TTable_ttRetRowOut(row)))
+                add_cell(crSetLib_crAsCard(TTable_ttRetRow1(row)));
+    } else {
+        crBigSet_BigSet on_set, off_set;
+        crBigSet_bsCreate(&on_set, configurations);
+        crBigSet_bsCreate(&off_set, configurations);
+        TTable_ttExpandDC(tt, &off_set, &on_set, MinFun_mfRetMat(mf, 0), on_codes, true);
+        for (std::uint64_t i = 0; i < configurations; ++i) {
+            if (crBigSet_bsIn(on_set, i))
+                add_cell(i);
+            else if (!crBigSet_bsIn(off_set, i) && remainders_on)
+                add_cell(i);
+        }
+        crBigSet_bsDestroy(&on_set);
+        crBigSet_bsDestroy(&off_set);
+    }
+    if (cell_count == 0)
+        return report_error(mf, "*** ERROR(Quine-McCluskey): The 1 Matrix is Empty. ***",
+                            error_flag, w);
+    if (cell_count > configurations - 1)
+        return report_error(
+            mf, "*** ERROR(Quine-McCluskey): The 1 Matrix Contains All Configurations. ***",
+            error_flag, w);
+
+    std::vector<crQM_Cube> targets;
+    const std::uint64_t mat1 = MinFun_mfRetMat(mf, 1);
+    for (Row* row = TTable_ttGetHeadP(tt); row; row = TTable_ttRetNextP(row))
+        if (crSetLib_crIn(mat1, TTable_ttRetRowOut(row)))
+            targets.push_back({TTable_ttRetRow1(row), TTable_ttRetRow0(row)});
+    const std::vector<crQM_Cube> primes =
+        targets.empty() ? crQM_qmPrimes(cells, n) : crQM_qmCoveringPrimes(cells, n, targets);
+
+    for (const crQM_Cube& p : primes) {
+        const std::uint64_t literals = popcount(p.present) + popcount(p.absent);
+        if (literals == 0)
+            continue;
+        auto* term = new MinFunTerm;
+        term->present = p.present;
+        term->absent = p.absent;
+        term->literals = literals;
+        MinFun_mfAddToSol(mf, term);
+    }
+}

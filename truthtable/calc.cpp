@@ -1,0 +1,253 @@
+// The truth table calculation: removing cases with missing values, the
+// configuration rows with their counts and sums, and the membership
+// arithmetic that the solution reports reuse. Everything is single precision;
+// a case belongs to a configuration when its membership is strictly above 0.5.
+#include "engine/term.h"
+#include "truthtable/stringdata.h"
+#include "truthtable/truthtable.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr float missing = 99.0f;
+
+// min(X, Y, 1 - Y), composed the same way wherever it is summed.
+inline float min3(float x, float y, float ny) { return std::min(std::min(x, y), ny); }
+
+} // namespace
+
+bool compare_nexist_and_combination_descending(CALC_DATA a, CALC_DATA b) {
+    return a.nexist > b.nexist || (a.nexist == b.nexist && a.combination < b.combination);
+}
+
+float TruthTable::value(unsigned long j, unsigned long c) const {
+    return analytic_induction ? columns[j][c] : conditions[j][c];
+}
+
+float TruthTable::outcome_of(unsigned long c) const {
+    return analytic_induction ? 1.0f : outcome[c];
+}
+
+float TruthTable::membership(const Term& term, unsigned long c) const {
+    float x = 2.0f;
+    for (std::vector<int>::size_type j = 0; j < term.values.size(); ++j) {
+        if (term.values[j] == 1)
+            x = std::min(x, value(j, c));
+        else if (term.values[j] == 0)
+            x = std::min(x, 1.0f - value(j, c));
+    }
+    return x;
+}
+
+unsigned long TruthTable::case_count() const {
+    if (analytic_induction)
+        return columns.empty() ? 0 : columns[0].size();
+    return conditions.empty() ? 0 : conditions[0].size();
+}
+
+void TruthTable::add_label(const StringData& sd, unsigned long c, float x, float y,
+                           std::vector<std::string>& cases) const {
+    char figures[64];
+    if (analytic_induction)
+        std::snprintf(figures, sizeof figures, " (%.2f,1.0)", static_cast<double>(x));
+    else
+        std::snprintf(figures, sizeof figures, " (%.2f,%.2f)", static_cast<double>(x),
+                      static_cast<double>(y));
+    cases.push_back(sd.label(c) + figures);
+}
+
+// ------------------------------------------------------------------ cleaning
+
+namespace {
+
+// Erases the entries of the cases flagged in `drop` from one case vector,
+// keeping the order of the others.
+template <typename T> void erase_cases(std::vector<T>& values, const std::vector<bool>& drop) {
+    typename std::vector<T>::size_type kept = 0;
+    for (typename std::vector<T>::size_type c = 0; c < values.size(); ++c)
+        if (c >= drop.size() || !drop[c])
+            values[kept++] = std::move(values[c]);
+    values.resize(kept);
+}
+
+} // namespace
+
+void TruthTable::clean_conditions(StringData* sd) {
+    // Marking first and erasing afterwards gives the same result as erasing
+    // case by case during the walk, in linear time.
+    const std::vector<bool>::size_type n = conditions.empty() ? 0 : conditions[0].size();
+    std::vector<bool> drop(n, false);
+    for (std::vector<bool>::size_type c = 0; c < n; ++c) {
+        bool is_missing = c < outcome.size() && outcome[c] == missing;
+        for (const std::vector<float>& condition : conditions)
+            is_missing = is_missing || (c < condition.size() && condition[c] == missing);
+        if (!is_missing)
+            continue;
+        drop[c] = true;
+        if (c < outcome.size())
+            outcome_sum -= outcome[c];
+    }
+    for (std::vector<float>& condition : conditions)
+        erase_cases(condition, drop);
+    erase_cases(outcome, drop);
+    if (sd)
+        for (std::vector<std::string>& list : sd->lists)
+            erase_cases(list, drop);
+}
+
+void TruthTable::clean_data(std::vector<unsigned long>& idx) {
+    const std::vector<bool>::size_type n = idx.empty() ? 0 : columns[idx[0]].size();
+    std::vector<bool> drop(n, false);
+    for (std::vector<bool>::size_type c = 0; c < n; ++c) {
+        bool is_missing = c < outcome.size() && outcome[c] == missing;
+        for (unsigned long i : idx)
+            is_missing = is_missing || (c < columns[i].size() && columns[i][c] == missing);
+        if (!is_missing)
+            continue;
+        drop[c] = true;
+        if (c < outcome.size())
+            outcome_sum -= outcome[c];
+    }
+    for (unsigned long i : idx)
+        erase_cases(columns[i], drop);
+    erase_cases(outcome, drop);
+}
+
+// --------------------------------------------------------------- calculation
+
+void TruthTable::calc(StringData* sd) {
+    const unsigned long k = conditions.size();
+    nrows = static_cast<int64_t>(1 << k);
+    const std::vector<float>::size_type configurations = static_cast<std::size_t>(nrows);
+    rows.assign(configurations, CALC_DATA());
+    for (std::size_t r = 0; r < configurations; ++r)
+        rows[r].combination = static_cast<int32_t>(r);
+    const unsigned long n = conditions.empty() ? 0 : conditions[0].size();
+    const bool labels = sd && !sd->lists.empty();
+
+    // Cases are the outer loop, configurations the inner one, so that each
+    // row's sums are accumulated in case order exactly as calc_min does it.
+    // The memberships of one case in all configurations come from doubling:
+    // the minimum over conditions 0..j-1 is shared by both configurations
+    // that differ only in condition j, and the mins are taken in the same
+    // order as in calc_min, so every membership is bit for bit the same.
+    std::vector<float> x(configurations), sum_x(configurations), sum_xy(configurations),
+        sum_xny(configurations), sum_xyny(configurations);
+    for (unsigned long c = 0; c < n; ++c) {
+        x[0] = 2.0f;
+        std::size_t filled = 1;
+        // Without a NaN value a case can have a membership above 0.5 only in
+        // the configuration that takes each condition as present exactly when
+        // its value is above 0.5: every other one holds a literal of at most 0.5.
+        std::size_t candidate = 0;
+        bool unordered = false;
+        for (unsigned long j = 0; j < k; ++j) {
+            const float v = value(j, c);
+            const float nv = 1.0f - v;
+            for (std::size_t s = 0; s < filled; ++s) {
+                const float prefix = x[s];
+                x[s + filled] = std::min(prefix, v);
+                x[s] = std::min(prefix, nv);
+            }
+            filled *= 2;
+            if (v > 0.5f)
+                candidate |= std::size_t(1) << j;
+            unordered = unordered || v != v;
+        }
+        const float y = outcome_of(c);
+        const float ny = 1.0f - y;
+        for (std::size_t r = 0; r < configurations; ++r) {
+            const float m = x[r];
+            sum_x[r] += m;
+            sum_xy[r] += std::min(m, y);
+            sum_xny[r] += std::min(m, ny);
+            sum_xyny[r] += min3(m, y, ny);
+        }
+        const std::size_t first = unordered ? 0 : candidate;
+        const std::size_t last = unordered ? configurations : candidate + 1;
+        for (std::size_t r = first; r < last; ++r) {
+            if (!(x[r] > 0.5f))
+                continue;
+            ++rows[r].nexist;
+            if (labels)
+                add_label(*sd, c, x[r], y, rows[r].cases);
+        }
+    }
+    for (std::size_t r = 0; r < configurations; ++r) {
+        rows[r].sum_x = sum_x[r];
+        rows[r].sum_xy = sum_xy[r];
+        rows[r].sum_xny = sum_xny[r];
+        rows[r].sum_xyny = sum_xyny[r];
+    }
+}
+
+void TruthTable::calc_min(Term& term, StringData* sd, CALC_DATA& row) {
+    row.nexist = 0;
+    row.sum_x = row.sum_xy = row.sum_xny = row.sum_xyny = 0;
+    row.cases.clear();
+    const unsigned long n = conditions.empty() ? 0 : conditions[0].size();
+    const bool labels = sd && !sd->lists.empty();
+    for (unsigned long c = 0; c < n; ++c) {
+        const float x = membership(term, c);
+        const float y = outcome_of(c);
+        const float ny = 1.0f - y;
+        if (x > 0.5f) {
+            ++row.nexist;
+            if (labels)
+                add_label(*sd, c, x, y, row.cases);
+        }
+        row.sum_x += x;
+        row.sum_xy += std::min(x, y);
+        row.sum_xny += std::min(x, ny);
+        row.sum_xyny += min3(x, y, ny);
+    }
+}
+
+void TruthTable::calc_min(Term& term, int* n, float* sum_x, float* sum_xy, float* sum_xny,
+                          float* sum_xyny) {
+    // The count stays 0: callers take counts from calc_max.
+    *n = 0;
+    *sum_x = *sum_xy = *sum_xny = *sum_xyny = 0;
+    const unsigned long cases = case_count();
+    for (unsigned long c = 0; c < cases; ++c) {
+        const float x = membership(term, c);
+        const float y = outcome_of(c);
+        const float ny = 1.0f - y;
+        *sum_x += x;
+        *sum_xy += std::min(x, y);
+        *sum_xny += std::min(x, ny);
+        *sum_xyny += min3(x, y, ny);
+    }
+}
+
+void TruthTable::calc_max(std::vector<Term>& terms, Term* excluded, int* n, float* sum_xy,
+                          float* sum_xyny, float* sum_x) {
+    *n = 0;
+    *sum_xy = *sum_xyny = *sum_x = 0;
+    const unsigned long cases = case_count();
+    for (unsigned long c = 0; c < cases; ++c) {
+        const float x = calc_max(c, terms, excluded);
+        const float y = outcome_of(c);
+        if (x > 0.5f)
+            ++*n;
+        *sum_xy += std::min(x, y);
+        *sum_xyny += min3(x, y, 1.0f - y);
+        *sum_x += x;
+    }
+}
+
+float TruthTable::calc_max(unsigned long c, std::vector<Term>& terms, Term* excluded) {
+    float x = 0.0f;
+    for (const Term& term : terms) {
+        if (excluded && term.values == excluded->values)
+            continue;
+        x = std::max(x, membership(term, c));
+    }
+    return x;
+}
+
+void TruthTable::sort(bool (*less)(CALC_DATA, CALC_DATA)) {
+    std::sort(rows.begin(), rows.end(), less);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class CodeDeleteDialog;
+}
+
+// Asks for the thresholds of Delete and code: rows with fewer cases than the
+// frequency threshold go, the others are coded 1 from the consistency
+// threshold on. In analysis mode only the frequency threshold is asked for.
+class CodeDeleteDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    CodeDeleteDialog(QString outcome_name, bool analysis_mode, QWidget* parent = nullptr);
+    ~CodeDeleteDialog() override;
+
+    // The frequency threshold (0 for text that is not a number).
+    double getDelete() const;
+    // The consistency threshold (0 for text that is not a number).
+    double getCode() const;
+
+private slots:
+    void on_ok_clicked();
+    void on_cancel_clicked();
+
+private:
+    Ui::CodeDeleteDialog* ui;
+};

@@ -1,0 +1,157 @@
+#include "truthtable/selectvariablesdialog.h"
+
+#include "ui_selectvariablesdialog.h"
+
+#include <QButtonGroup>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+constexpr int row_height = 10;
+}
+
+SelectVariablesDialog::SelectVariablesDialog(std::vector<std::string> variables,
+                                             std::vector<std::string>* case_variables,
+                                             bool show_add_negated, bool outcome_test,
+                                             QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint),
+      outcome_test(outcome_test), ui(new Ui::SelectVariablesDialog),
+      variable_list(std::move(variables)) {
+    ui->setupUi(this);
+    ui->set_negated->setVisible(!outcome_test);
+    ui->add_negated->setVisible(show_add_negated);
+    ui->outcome_op->setVisible(outcome_test);
+    ui->outcome_value->setVisible(outcome_test);
+    if (outcome_test) {
+        ui->label_2->setText("outcome equals 1 if...");
+        ui->causal_conditions->setColumnCount(3);
+    }
+    if (case_variables)
+        for (const std::string& name : *case_variables)
+            ui->case_id->addItem(QString::fromStdString(name));
+
+    fill_variables();
+    if (ui->variables->count() > 0)
+        ui->variables->setCurrentRow(0);
+    ui->variables->setFocus();
+    update_buttons();
+}
+
+SelectVariablesDialog::~SelectVariablesDialog() { delete ui; }
+
+void SelectVariablesDialog::fill_variables() {
+    for (const std::string& name : variable_list)
+        ui->variables->addItem(QString::fromStdString(name));
+}
+
+QString SelectVariablesDialog::take_current() {
+    const int row = ui->variables->currentRow();
+    if (!ui->variables->currentItem() || row < 0)
+        return QString();
+    QListWidgetItem* item = ui->variables->takeItem(row);
+    const QString text = item->text();
+    delete item;
+    return text;
+}
+
+void SelectVariablesDialog::on_set_clicked() {
+    if (!ui->variables->currentItem())
+        return;
+    ui->outcome->setText(take_current());
+    update_buttons();
+}
+
+void SelectVariablesDialog::on_set_negated_clicked() {
+    if (!ui->variables->currentItem())
+        return;
+    ui->outcome->setText("~" + take_current());
+    update_buttons();
+}
+
+void SelectVariablesDialog::on_add_clicked() {
+    if (ui->variables->currentItem())
+        add_condition(take_current());
+}
+
+void SelectVariablesDialog::on_add_negated_clicked() {
+    if (ui->variables->currentItem())
+        add_condition("~" + take_current());
+}
+
+void SelectVariablesDialog::add_condition(QString name) {
+    QTableWidget* table = ui->causal_conditions;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    table->setItem(row, 0, new QTableWidgetItem(name));
+    if (outcome_test) {
+        auto* group = new QButtonGroup(table);
+        group->setExclusive(true);
+        auto* present = new QRadioButton("present");
+        auto* absent = new QRadioButton("absent");
+        group->addButton(present);
+        group->addButton(absent);
+        table->setCellWidget(row, 1, present);
+        table->setCellWidget(row, 2, absent);
+        table->resizeColumnsToContents();
+    }
+    table->setRowHeight(row, row_height);
+    update_buttons();
+}
+
+void SelectVariablesDialog::update_buttons() {
+    const bool current = ui->variables->currentItem() != nullptr;
+    ui->set->setEnabled(current);
+    ui->set_negated->setEnabled(current);
+    ui->add->setEnabled(current);
+    ui->add_negated->setEnabled(current);
+    const bool complete = !ui->outcome->text().isEmpty() &&
+                          ui->causal_conditions->rowCount() > 0 &&
+                          (!outcome_test || !ui->outcome_value->text().isEmpty());
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(complete);
+}
+
+void SelectVariablesDialog::on_variables_itemSelectionChanged() { update_buttons(); }
+
+void SelectVariablesDialog::on_outcome_value_textChanged(const QString&) { update_buttons(); }
+
+void SelectVariablesDialog::on_show_solution_cases_clicked() {
+    ui->case_id->setEnabled(ui->show_solution_cases->isChecked());
+}
+
+void SelectVariablesDialog::on_buttonBox_clicked(QAbstractButton* button) {
+    if (button->text() != QLatin1String("Reset"))
+        return;
+    ui->outcome->clear();
+    ui->variables->clear();
+    ui->causal_conditions->setRowCount(0);
+    fill_variables();
+    update_buttons();
+}
+
+void SelectVariablesDialog::on_buttonBox_accepted() {
+    outcome_text = ui->outcome->text();
+    outcome_op_text = ui->outcome_op->currentText();
+    outcome_value_text = ui->outcome_value->text();
+    QTableWidget* table = ui->causal_conditions;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, 0);
+        selected_conditions.push_back((item ? item->text() : QString()).toStdString());
+        if (!outcome_test)
+            continue;
+        const auto* present = qobject_cast<QRadioButton*>(table->cellWidget(row, 1));
+        const auto* absent = qobject_cast<QRadioButton*>(table->cellWidget(row, 2));
+        condition_codes.push_back(present && present->isChecked()  ? 1
+                                  : absent && absent->isChecked() ? -1
+                                                                  : 0);
+    }
+    accept();
+}
+
+void SelectVariablesDialog::on_buttonBox_rejected() { reject(); }
+
+QString SelectVariablesDialog::get_case_id() const {
+    return ui->show_solution_cases->isChecked() ? ui->case_id->currentText() : QString();
+}
+
+void SelectVariablesDialog::show_add_negated() { ui->add_negated->resize(114, 32); }

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class StringData;
+class Term;
+
+// One configuration of the conditions (a row of the truth table) with the
+// number of cases in it and the sums the consistency figures derive from.
+struct CALC_DATA {
+    // Labels of the cases with membership above 0.5, e.g. "Ghana (0.83,0.60)".
+    std::vector<std::string> cases;
+    // Bit j set: condition j is present in the configuration.
+    int32_t combination = 0;
+    // Number of cases whose membership is above 0.5.
+    int32_t nexist = 0;
+    float sum_x = 0;    // sum of X, the membership in the configuration
+    float sum_xy = 0;   // sum of min(X, Y)
+    float sum_xny = 0;  // sum of min(X, 1 - Y)
+    float sum_xyny = 0; // sum of min(X, Y, 1 - Y)
+};
+
+// Orders rows by number of cases, most first, then by configuration index.
+bool compare_nexist_and_combination_descending(CALC_DATA a, CALC_DATA b);
+
+// The analysis model: membership values of the chosen conditions and of the
+// outcome, case by case, and once calculated one row per configuration.
+// Membership values are floats; 99 marks a missing value; a leading "~" on a
+// name stands for the negated set.
+class TruthTable {
+public:
+    // The truth table window shows one grid row per configuration. With 16
+    // conditions (65,536 rows) filling it takes about 1.5 s and 270 MB, and
+    // both double with every further condition (measured by
+    // bench_truthtable_window), so commands refuse more conditions than this.
+    static constexpr int max_conditions = 16;
+
+    // Data operations.
+    void add_column(std::string name, std::vector<float> data);
+    void set_column(std::string name);
+    void set_column(std::string name, std::vector<float> data);
+    void set_columns(std::vector<std::string> names);
+    void set_outcome(std::string name, std::vector<float> data);
+    std::vector<float>* get_data(std::string name);
+    int index_of_name(std::string name) const;
+    int index_of_conditions_name(std::string name) const;
+    void clear();
+
+    // Calculation.
+    void clean_conditions(StringData* sd);
+    void clean_data(std::vector<unsigned long>& idx);
+    void calc(StringData* sd);
+    void calc_min(Term& term, StringData* sd, CALC_DATA& row);
+    void calc_min(Term& term, int* n, float* sum_x, float* sum_xy, float* sum_xny,
+                  float* sum_xyny);
+    void calc_max(std::vector<Term>& terms, Term* excluded, int* n, float* sum_xy,
+                  float* sum_xyny, float* sum_x);
+    float calc_max(unsigned long c, std::vector<Term>& terms, Term* excluded);
+    void sort(bool (*less)(CALC_DATA, CALC_DATA));
+
+    bool analytic_induction = false;
+    std::vector<CALC_DATA> rows;
+    std::vector<std::vector<float>> conditions;
+    std::vector<std::string> condition_names;
+    std::vector<std::vector<float>> columns;
+    std::vector<std::string> column_names;
+    int64_t nrows = 0;
+    float outcome_sum = 0;
+    std::vector<float> outcome;
+    std::string outcome_name;
+
+private:
+    // Value of condition j for case c, and the case's outcome membership.
+    float value(unsigned long j, unsigned long c) const;
+    float outcome_of(unsigned long c) const;
+    // The fuzzy intersection: membership of case c in a term.
+    float membership(const Term& term, unsigned long c) const;
+    // Number of cases the sums run over.
+    unsigned long case_count() const;
+    // Appends the label of case c with its memberships to a row.
+    void add_label(const StringData& sd, unsigned long c, float x, float y,
+                   std::vector<std::string>& cases) const;
+};

@@ -1,0 +1,368 @@
+#include "truthtable/truthtablewindow.h"
+
+#include "app/mainwindow.h"
+#include "app/numstrtablewidgetitem.h"
+#include "app/settings.h"
+#include "dialogs/analysisdialog.h"
+#include "engine/qca.h"
+#include "truthtable/codedeletedialog.h"
+#include "truthtable/cumulativepercentdelegate.h"
+#include "truthtable/stringdata.h"
+#include "truthtable/truthtable.h"
+#include "ui_truthtablewindow.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalMapper>
+#include <QTextStream>
+#include <algorithm>
+#include <map>
+
+int TruthTableWindow::number_column = 0;
+
+namespace {
+
+// Cells with the same text are copies of one prototype: a copy shares the
+// prototype's text and alignment until it is edited, which keeps a grid of
+// 2^k rows within memory and time.
+const NumStrTableWidgetItem& prototype(double value) {
+    static std::map<double, NumStrTableWidgetItem> cells;
+    return cells.try_emplace(value, value).first->second;
+}
+
+NumStrTableWidgetItem* copy_of(const NumStrTableWidgetItem& cell) {
+    return new NumStrTableWidgetItem(cell);
+}
+
+NumStrTableWidgetItem* number_item(int n) { return copy_of(prototype(static_cast<double>(n))); }
+
+} // namespace
+
+TruthTableWindow::TruthTableWindow(QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::TruthTableWindow), mapper(new QSignalMapper(this)) {
+    ui->setupUi(this);
+    ui->tableWidget->setItemDelegate(new CumulativePercentDelegate(ui->tableWidget));
+    connect(mapper, &QSignalMapper::mappedWidget, this, &TruthTableWindow::CellButtonClicked);
+}
+
+TruthTableWindow::~TruthTableWindow() { delete ui; }
+
+QTableWidget* TruthTableWindow::table() const { return ui->tableWidget; }
+
+void TruthTableWindow::init(MainWindow* mw, TruthTable* tt, StringData* sd, bool analysis,
+                            std::vector<int> codes, std::vector<int> extra) {
+    main_window = mw;
+    truth_table = tt;
+    string_data = sd;
+    analysis_mode = analysis;
+    condition_codes = std::move(codes);
+    extra_codes = std::move(extra);
+    ui->specifyAnalysis->setText(analysis_mode ? "Run" : "Specify Analysis");
+    ui->standardAnalyses->setVisible(!analysis_mode);
+    ui->actionDelete_and_code->setText(analysis_mode ? "Delete..." : "Delete and code...");
+    on_reset_clicked();
+}
+
+// ------------------------------------------------------------------ the grid
+
+void TruthTableWindow::on_reset_clicked() {
+    QTableWidget* t = ui->tableWidget;
+    const int k = static_cast<int>(truth_table->condition_names.size());
+    number_column = k;
+    outcome_column = k + 1;
+    cases_column = k + 2;
+    consistency_column = string_data ? k + 3 : k + 2;
+
+    t->setSortingEnabled(false);
+    t->clear();
+    t->setRowCount(0);
+    t->setColumnCount(k + 2 + (string_data ? 1 : 0) + (analysis_mode ? 0 : 3));
+
+    // In analysis mode the rows without cases are dropped. Leaving them out
+    // here rather than removing them after the first sort gives the same
+    // grid, since both sorts are stable, without removing rows one by one.
+    std::vector<int> model_rows;
+    model_rows.reserve(truth_table->rows.size());
+    for (std::size_t r = 0; r < truth_table->rows.size(); ++r)
+        if (!analysis_mode || truth_table->rows[r].nexist != 0)
+            model_rows.push_back(static_cast<int>(r));
+    t->setRowCount(static_cast<int>(model_rows.size()));
+    for (int i = 0; i < static_cast<int>(model_rows.size()); ++i)
+        fill_row(i, model_rows[static_cast<std::size_t>(i)]);
+
+    // Sorting on re-sorts by the header's sort indicator (column 0 descending
+    // until the user sorts by something else).
+    t->setSortingEnabled(true);
+    QStringList headers;
+    for (const std::string& name : truth_table->condition_names)
+        headers << QString::fromStdString(name);
+    headers << "number" << QString::fromStdString(truth_table->outcome_name);
+    if (string_data)
+        headers << "cases";
+    if (!analysis_mode)
+        headers << "raw consist." << "PRI consist." << "SYM consist";
+    t->setHorizontalHeaderLabels(headers);
+
+    t->sortItems(number_column, Qt::DescendingOrder);
+    t->clearSelection();
+    on_tableWidget_itemSelectionChanged();
+}
+
+void TruthTableWindow::fill_row(int grid_row, int model_row) {
+    QTableWidget* t = ui->tableWidget;
+    const CALC_DATA& row = truth_table->rows[static_cast<std::size_t>(model_row)];
+    static const NumStrTableWidgetItem& zero = prototype(0.0);
+    static const NumStrTableWidgetItem& one = prototype(1.0);
+    static const NumStrTableWidgetItem dash = [] {
+        NumStrTableWidgetItem cell{QString("-")};
+        cell.setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return cell;
+    }();
+    const int k = number_column;
+    for (int j = 0; j < k; ++j) {
+        const bool present = (row.combination >> j) & 1;
+        const int code = analysis_mode && j < static_cast<int>(condition_codes.size())
+                             ? condition_codes[static_cast<std::size_t>(j)]
+                             : 0;
+        const bool contradicts = (code == 1 && !present) || (code == -1 && present);
+        t->setItem(grid_row, j, copy_of(contradicts ? dash : present ? one : zero));
+    }
+    t->setItem(grid_row, number_column, number_item(row.nexist));
+    if (analysis_mode)
+        t->setItem(grid_row, outcome_column, copy_of(one));
+
+    if (string_data && !row.cases.empty()) {
+        auto* button = new QPushButton("cases");
+        button->setProperty("row", model_row);
+        connect(button, &QPushButton::clicked, mapper, qOverload<>(&QSignalMapper::map));
+        mapper->setMapping(button, button);
+        t->setCellWidget(grid_row, cases_column, button);
+    }
+
+    // Remainders (rows without cases) get no consistency figures.
+    if (analysis_mode || row.sum_x == 0 || row.nexist == 0)
+        return;
+    const int raw_column = consistency_column;
+    const int pri_column = consistency_column + 1;
+    const int sym_column = consistency_column + 2;
+    const float raw = row.sum_xy / row.sum_x;
+    t->setItem(grid_row, raw_column, new NumStrTableWidgetItem(static_cast<double>(raw)));
+    const float c = row.sum_xyny / row.sum_x;
+    const float pri = (raw - c) / (1 - c);
+    // PRI and SYM are undefined when the cases lie wholly in both the outcome
+    // and its negation; the PRI cell then holds a single space.
+    const QString undefined(" ");
+    if (row.sum_x - row.sum_xyny == 0) {
+        t->setItem(grid_row, pri_column, new NumStrTableWidgetItem(undefined));
+        return;
+    }
+    const float q = (row.sum_xny - row.sum_xyny) / (row.sum_x - row.sum_xyny) + pri;
+    if (q == 0) {
+        t->setItem(grid_row, pri_column, new NumStrTableWidgetItem(undefined));
+        return;
+    }
+    t->setItem(grid_row, pri_column, new NumStrTableWidgetItem(static_cast<double>(pri)));
+    t->setItem(grid_row, sym_column, new NumStrTableWidgetItem(static_cast<double>(pri / q)));
+}
+
+void TruthTableWindow::CellButtonClicked(QWidget* button) {
+    const int row = button->property("row").toInt();
+    QStringList labels;
+    for (const std::string& label : truth_table->rows[static_cast<std::size_t>(row)].cases)
+        labels << QString::fromStdString(label);
+    QMessageBox box;
+    // Labels are data: never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(labels.isEmpty() ? QString("(no cases)") : labels.join("\n"));
+    box.exec();
+}
+
+void TruthTableWindow::on_cancel_clicked() { hide(); }
+
+// ------------------------------------------------------------ deleting rows
+
+int TruthTableWindow::current_row() const {
+    const QModelIndexList selected = ui->tableWidget->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TruthTableWindow::on_tableWidget_itemSelectionChanged() {
+    const bool selected = !ui->tableWidget->selectionModel()->selectedIndexes().isEmpty();
+    ui->actionDelete_current_row->setEnabled(selected);
+    ui->actionDelete_current_row_to_last_row->setEnabled(selected);
+    ui->actionDelete_first_row_to_current_row->setEnabled(selected);
+}
+
+void TruthTableWindow::on_actionDelete_current_row_triggered() {
+    const int r = current_row();
+    if (r >= 0)
+        ui->tableWidget->removeRow(r);
+}
+
+// Ranges are removed in one step: removing them row by row gives the same
+// grid but takes quadratic time on large tables.
+void TruthTableWindow::on_actionDelete_current_row_to_last_row_triggered() {
+    const int r = current_row();
+    QTableWidget* t = ui->tableWidget;
+    if (r >= 0 && t->rowCount() > r)
+        t->model()->removeRows(r, t->rowCount() - r);
+}
+
+void TruthTableWindow::on_actionDelete_first_row_to_current_row_triggered() {
+    const int r = current_row();
+    if (r >= 0)
+        ui->tableWidget->model()->removeRows(0, r + 1);
+}
+
+double TruthTableWindow::cell_value(int row, int column) const {
+    const QTableWidgetItem* item = ui->tableWidget->item(row, column);
+    return item ? item->text().toDouble() : 0.0;
+}
+
+bool TruthTableWindow::has_cell(int row, int column) const {
+    return ui->tableWidget->item(row, column) != nullptr;
+}
+
+void TruthTableWindow::on_actionDelete_and_code_triggered() {
+    CodeDeleteDialog dialog(QString::fromStdString(truth_table->outcome_name), analysis_mode,
+                            this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const double frequency = dialog.getDelete();
+    const double consistency = dialog.getCode();
+    QTableWidget* t = ui->tableWidget;
+
+    // Sorting is held off while codes are written: with the grid sorted by
+    // the outcome column each new code would move its row during the walk.
+    // The grid was sorted before, so switching sorting back on leaves the
+    // order as it was.
+    t->setSortingEnabled(false);
+    std::vector<std::pair<int, int>> doomed; // runs of rows to remove: first, count
+    for (int i = 0; i < t->rowCount(); ++i) {
+        if (frequency > cell_value(i, number_column)) {
+            if (!doomed.empty() && doomed.back().first + doomed.back().second == i)
+                ++doomed.back().second;
+            else
+                doomed.emplace_back(i, 1);
+            continue;
+        }
+        if (analysis_mode)
+            continue;
+        // A row without cases kept by a threshold of 0 or less has no raw
+        // consistency: it is coded 0.
+        const bool consistent = has_cell(i, consistency_column) &&
+                                cell_value(i, consistency_column) >= consistency;
+        t->setItem(i, outcome_column, new NumStrTableWidgetItem(QString(consistent ? "1" : "0")));
+    }
+    for (auto run = doomed.rbegin(); run != doomed.rend(); ++run)
+        t->model()->removeRows(run->first, run->second);
+    t->setSortingEnabled(true);
+
+    if (analysis_mode)
+        return;
+    t->sortItems(consistency_column, Qt::DescendingOrder);
+    t->setCurrentCell(0, consistency_column);
+}
+
+// ----------------------------------------------------------------- saving
+
+void TruthTableWindow::on_actionSave_as_CSV_triggered() {
+    QSettings& settings = app_settings();
+    const QString name = QFileDialog::getSaveFileName(
+        this, "Save File", settings.value("ttpath").toString(), "Comma Separated (*.csv)");
+    if (name.isEmpty())
+        return;
+    settings.setValue("ttpath", QFileInfo(name).absolutePath());
+
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QMessageBox::critical(this, "Error opening file", "Unable to open file " + name,
+                              QMessageBox::Ok);
+        return;
+    }
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    const QTableWidget* t = ui->tableWidget;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const QTableWidgetItem* header = t->horizontalHeaderItem(c);
+        out << (c > 0 ? "," : "") << '"' << (header ? header->text() : QString()) << '"';
+    }
+    out << '\n';
+    for (int r = 0; r < t->rowCount(); ++r) {
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QTableWidgetItem* item = t->item(r, c);
+            out << (c > 0 ? "," : "") << (item ? item->text() : QString());
+        }
+        out << '\n';
+    }
+}
+
+// ----------------------------------------------------------- minimisation
+
+double TruthTableWindow::min_number() const {
+    double lowest = 10000;
+    for (int r = 0; r < ui->tableWidget->rowCount(); ++r)
+        lowest = std::min(lowest, cell_value(r, number_column));
+    return lowest;
+}
+
+double TruthTableWindow::min_consistency() const {
+    double lowest = 1;
+    for (int r = 0; r < ui->tableWidget->rowCount(); ++r) {
+        const QTableWidgetItem* outcome = ui->tableWidget->item(r, outcome_column);
+        bool is_integer = false;
+        const int code = outcome ? outcome->text().toInt(&is_integer) : 0;
+        if (is_integer && code != 0 && has_cell(r, consistency_column))
+            lowest = std::min(lowest, cell_value(r, consistency_column));
+    }
+    return lowest;
+}
+
+void TruthTableWindow::on_standardAnalyses_clicked() {
+    QTableWidget* t = ui->tableWidget;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QTableWidgetItem* outcome = t->item(r, outcome_column);
+        if (!outcome || outcome->text().isEmpty()) {
+            QMessageBox box;
+            box.setText("Please code Outcome variable first.");
+            box.exec();
+            return;
+        }
+    }
+    QCA qca(main_window, t, outcome_column, *truth_table, string_data, min_consistency(),
+            min_number());
+    qca.minimize_standard(string_data != nullptr);
+}
+
+void TruthTableWindow::on_specifyAnalysis_clicked() {
+    QTableWidget* t = ui->tableWidget;
+    if (analysis_mode) {
+        const int k = number_column;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            int dashes = 0;
+            for (int j = 0; j < k; ++j) {
+                const QTableWidgetItem* item = t->item(r, j);
+                dashes += item && item->text() == QLatin1String("-") ? 1 : 0;
+            }
+            if (dashes == k) {
+                QMessageBox::critical(this, "Invalid Row", "Row with only dashes not allowed.",
+                                      QMessageBox::Ok);
+                return;
+            }
+        }
+        QCA qca(main_window, t, outcome_column, *truth_table, string_data, 0, min_number());
+        qca.minimize("1", "L", "", string_data != nullptr, true);
+        return;
+    }
+    AnalysisDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QCA qca(main_window, t, outcome_column, *truth_table, string_data, min_consistency(),
+            min_number());
+    qca.minimize(dialog.codes_to_minimise, dialog.codes_as_false, dialog.codes_dont_care,
+                 string_data != nullptr, false);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QMainWindow>
+#include <vector>
+
+namespace Ui {
+class TruthTableWindow;
+}
+
+class MainWindow;
+class QSignalMapper;
+class QTableWidget;
+class StringData;
+class TruthTable;
+
+// The window in which the user prepares a calculated truth table for
+// minimisation: one grid row per configuration, sorted, pruned and coded by
+// the user. The minimisation reads the grid, not the model, so every deletion
+// and code made here is what gets minimised.
+//
+// In truth table mode the outcome column is left to be coded and three
+// consistency columns are shown; in analysis mode (analytic induction) the
+// outcome is 1 throughout and "Run" starts a plain minimisation.
+class TruthTableWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TruthTableWindow(QWidget* parent = nullptr);
+    ~TruthTableWindow() override;
+
+    // Takes new (non-owning) model pointers and the mode, then rebuilds the
+    // grid. `codes` holds one code per condition in analysis mode: 1 present,
+    // -1 absent, 0 either; `extra` is kept but not used.
+    void init(MainWindow* mw, TruthTable* tt, StringData* sd, bool analysis_mode,
+              std::vector<int> codes, std::vector<int> extra);
+
+    QTableWidget* table() const;
+    bool is_analysis_mode() const { return analysis_mode; }
+    int get_outcome_column() const { return outcome_column; }
+    int get_consistency_column() const { return consistency_column; }
+    int get_cases_column() const { return cases_column; }
+
+    // Column of "number"; one value for the process, since the cumulative
+    // percentage delegate reads it as well.
+    static int number_column;
+
+public slots:
+    void on_reset_clicked();
+    void on_cancel_clicked();
+    void on_standardAnalyses_clicked();
+    void on_specifyAnalysis_clicked();
+    void on_tableWidget_itemSelectionChanged();
+    void on_actionDelete_current_row_triggered();
+    void on_actionDelete_current_row_to_last_row_triggered();
+    void on_actionDelete_first_row_to_current_row_triggered();
+    void on_actionDelete_and_code_triggered();
+    void on_actionSave_as_CSV_triggered();
+    void CellButtonClicked(QWidget* button);
+
+private:
+    void fill_row(int grid_row, int model_row);
+    // Row of the selected cell, -1 when nothing is selected.
+    int current_row() const;
+    double cell_value(int row, int column) const;
+    bool has_cell(int row, int column) const;
+    // The minimisation's thresholds as the grid shows them.
+    double min_number() const;
+    double min_consistency() const;
+
+    Ui::TruthTableWindow* ui;
+    QSignalMapper* mapper;
+    MainWindow* main_window = nullptr;
+    TruthTable* truth_table = nullptr;
+    StringData* string_data = nullptr;
+    bool analysis_mode = false;
+    std::vector<int> condition_codes;
+    std::vector<int> extra_codes;
+    int outcome_column = 1;
+    int consistency_column = 2;
+    int cases_column = 2;
+};
