@@ -4,7 +4,8 @@
 #include "dialogs/intermediatedialog.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "engine/minfun.h"
-#include "engine/pitable.h"
+#include "engine/crpitbl.h"
+#include "engine/crqm.h"
 #include "engine/solution.h"
 #include "engine/ttable.h"
 #include "truthtable/truthtable.h"
@@ -103,7 +104,7 @@ bool QCA::qm(MinFun* mf) {
     PrimeImplicantDialog* chart = nullptr;
     {
         BusyCursor busy;
-        char error = 0;
+        unsigned char error = 0;
         crQM_mfQM(mf, &error, writer);
         if (error) {
             writer.set_capture(false);

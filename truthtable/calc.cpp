@@ -67,8 +67,12 @@ namespace {
 template <typename T> void erase_cases(std::vector<T>& values, const std::vector<bool>& drop) {
     typename std::vector<T>::size_type kept = 0;
     for (typename std::vector<T>::size_type c = 0; c < values.size(); ++c)
-        if (c >= drop.size() || !drop[c])
-            values[kept++] = std::move(values[c]);
+        if (c >= drop.size() || !drop[c]) {
+            // A string moved onto itself would come out empty.
+            if (kept != c)
+                values[kept] = std::move(values[c]);
+            ++kept;
+        }
     values.resize(kept);
 }
 

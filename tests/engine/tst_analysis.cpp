@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -100,19 +101,6 @@ QString heading(int longest) {
            " coverage    coverage   consistency \n" + pad + "----------  ----------  ----------  \n";
 }
 
-// The solution terms of each section headed "--- NAME SOLUTION ---".
-QStringList section_terms(const QString& text, const QString& name) {
-    QStringList lines = text.split('\n');
-    const int at = lines.indexOf("--- " + name + " SOLUTION ---");
-    QStringList terms;
-    int i = at;
-    while (i >= 0 && i < lines.size() && !lines[i].startsWith("----------"))
-        ++i;
-    for (++i; i > 0 && i < lines.size() && !lines[i].startsWith("solution coverage"); ++i)
-        terms << lines[i].section(' ', 0, 0);
-    return terms;
-}
-
 } // namespace
 
 class TestAnalysis : public QObject {
@@ -139,7 +127,7 @@ void TestAnalysis::crisp_standard_analyses() {
     click(ttw, "standardAnalyses");
 
     const QString b = banner("crisp.csv", "Y = f(A, B, C)");
-    QCOMPARE(pane(mw),
+    QCOMPARE_TEXT(pane(mw),
              b + "--- COMPLEX SOLUTION ---\n"
                  "frequency cutoff: 1\n"
                  "consistency cutoff: 1\n" +
@@ -204,7 +192,7 @@ void TestAnalysis::fuzzy_standard_analyses() {
     const QString cutoffs = "frequency cutoff: 1\n"
                             "consistency cutoff: 0.9\n";
     const QString b = banner("fuzzy.csv", "Y = f(A, B)");
-    QCOMPARE(pane(mw), b + "--- COMPLEX SOLUTION ---\n" + cutoffs + section + b +
+    QCOMPARE_TEXT(pane(mw), b + "--- COMPLEX SOLUTION ---\n" + cutoffs + section + b +
                            "--- PARSIMONIOUS SOLUTION ---\n" + cutoffs + section + b +
                            "--- INTERMEDIATE SOLUTION ---\n" + cutoffs +
                            "Assumptions:\n"
@@ -223,10 +211,22 @@ void TestAnalysis::tied_chart_is_answered() {
     modal::answer(expectations({-1, -1, -1}));
     modal::answer(choose_primes(cover)); // intermediate: the complex configurations again
     click(ttw, "standardAnalyses");
-    const QString text = pane(mw);
-    for (const char* name : {"COMPLEX", "PARSIMONIOUS", "INTERMEDIATE"})
-        QCOMPARE(section_terms(text, name), (QStringList{"~B*~C", "~A*B", "A*C"}));
-    QVERIFY(text.contains("Assumptions:\n" + heading(5)));
+    // Each chart is answered with the same three primes, which the solution
+    // lists in the chart's row order.
+    const QString cutoffs = "frequency cutoff: 1\n"
+                            "consistency cutoff: 1\n";
+    const QString table = heading(5) +
+                            "~B*~C     0.333333    0.333333    1           \n"
+                            "~A*B      0.333333    0.333333    1           \n"
+                            "A*C       0.333333    0.333333    1           \n"
+                            "solution coverage: 1\n"
+                            "solution consistency: 1\n"
+                            "\n";
+    const QString b = banner("cyclic.csv", "Y = f(A, B, C)");
+    QCOMPARE_TEXT(pane(mw), b + "--- COMPLEX SOLUTION ---\n" + cutoffs + table + b +
+                                "--- PARSIMONIOUS SOLUTION ---\n" + cutoffs + table + b +
+                                "--- INTERMEDIATE SOLUTION ---\n" + cutoffs + "Assumptions:\n" +
+                                table);
 }
 
 void TestAnalysis::cancelled_chart_ends_the_run() {
@@ -236,7 +236,7 @@ void TestAnalysis::cancelled_chart_ends_the_run() {
     modal::answer([](QWidget* w) { modal::click(w, "cancel"); });
     click(ttw, "standardAnalyses");
     QTest::qWait(200);
-    QCOMPARE(pane(mw), QString());
+    QCOMPARE_TEXT(pane(mw), QString());
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -259,7 +259,7 @@ void TestAnalysis::empty_on_set_goes_on_with_the_next_solution() {
                           "\n";
     const QString cutoffs = "frequency cutoff: 1\n"
                             "consistency cutoff: 1\n";
-    QCOMPARE(pane(mw), error + "--- COMPLEX SOLUTION ---\n" + cutoffs +
+    QCOMPARE_TEXT(pane(mw), error + "--- COMPLEX SOLUTION ---\n" + cutoffs +
                            banner("dontcare.csv", "Y = f(A, B)") +
                            "--- PARSIMONIOUS SOLUTION ---\n" + cutoffs + heading(1) +
                            "A     1           1           1           \n"
@@ -310,7 +310,7 @@ void TestAnalysis::specified_analysis() {
                           "  Bee (1,1), Eel (1,0), Fox (1,1)\n"
                           "Cases with greater than 0.5 membership in term B: Ant (1,1), \n"
                           "  Dog (1,0), Fox (1,1)\n";
-    QCOMPARE(pane(mw), first);
+    QCOMPARE_TEXT(pane(mw), first);
 
     // An empty outcome cell makes Eel's row (A alone) a remainder, which the
     // remainders-as-don't-cares run may use: A alone then explains both
@@ -322,7 +322,7 @@ void TestAnalysis::specified_analysis() {
         modal::press_ok(w);
     });
     click(ttw, "specifyAnalysis");
-    QCOMPARE(pane(mw), first + b +
+    QCOMPARE_TEXT(pane(mw), first + b +
                            "--- TRUTH TABLE SOLUTION ---\n"
                            "frequency cutoff: 1\n"
                            "consistency cutoff: 1\n"
@@ -346,7 +346,7 @@ void TestAnalysis::uncoded_row_stops_standard_analyses() {
     modal::answer(modal::press_button(QMessageBox::Ok, &said));
     click(ttw, "standardAnalyses");
     QCOMPARE(said, QString("Please code Outcome variable first."));
-    QCOMPARE(pane(mw), QString());
+    QCOMPARE_TEXT(pane(mw), QString());
 }
 
 LUMBO_TEST_MAIN(TestAnalysis)

@@ -137,7 +137,7 @@ void TestSolution::crisp_table_and_cases() {
         s.write_cases(m.tt, &m.labels, false, w);
     });
     const QString pad(11, ' ');
-    QCOMPARE(text, pad + "   raw       unique              \n" +
+    QCOMPARE_TEXT(text, pad + "   raw       unique              \n" +
                        pad + " coverage    coverage   consistency \n" +
                        pad + "----------  ----------  ----------  \n"
                              "A*B*~C     0.666667    0.666667    1           \n"
@@ -167,7 +167,7 @@ void TestSolution::fuzzy_table_plain() {
     // A: 2.3 of 2.7 consistent, covering 2.3 of 2.5; C: 1.9 of 2.5 both
     // ways; together max(A, 0.5) covers all 2.5 of 3.4.
     const QString pad(6, ' ');
-    QCOMPARE(text, pad + "   raw       unique              \n" +
+    QCOMPARE_TEXT(text, pad + "   raw       unique              \n" +
                        pad + " coverage    coverage   consistency \n" +
                        pad + "----------  ----------  ----------  \n"
                              "A     0.92        0.24        0.851852    \n"
@@ -209,6 +209,7 @@ void TestSolution::table_widget_with_combined_score() {
     QTableWidget table(0, 5);
     s.write(&table, m.tt, "crus");
     QCOMPARE(table.rowCount(), 2);
+    table.sortItems(0, Qt::AscendingOrder);
     QStringList cells;
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 5; ++c)

@@ -72,3 +72,13 @@ void prepare_test_application();
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
+
+// Compares two texts line by line first, so that a failure names the first
+// line that differs, then as a whole.
+#define QCOMPARE_TEXT(actual, expected)                                                            \
+    do {                                                                                           \
+        const QString actual_text_ = (actual);                                                     \
+        const QString expected_text_ = (expected);                                                 \
+        QCOMPARE(actual_text_.split('\n'), expected_text_.split('\n'));                            \
+        QCOMPARE(actual_text_, expected_text_);                                                    \
+    } while (0)
