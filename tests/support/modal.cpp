@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -119,6 +121,18 @@ void click(QWidget* dialog, const char* object_name) {
 void accept(QWidget* dialog) {
     if (auto* d = qobject_cast<QDialog*>(dialog))
         d->accept();
+}
+
+void press_ok(QWidget* dialog) {
+    for (auto* box : dialog->findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) {
+            if (!ok->isEnabled())
+                qFatal("modal::press_ok: OK is disabled");
+            ok->click();
+            return;
+        }
+    }
+    qFatal("modal::press_ok: the dialog has no OK button");
 }
 
 void reject(QWidget* dialog) {

@@ -34,6 +34,8 @@ void reset();
 void set(QWidget* dialog, const char* object_name, const QVariant& value);
 void click(QWidget* dialog, const char* object_name);
 void accept(QWidget* dialog);
+// Clicks OK in the dialog's button box (so that its accepted handlers run).
+void press_ok(QWidget* dialog);
 void reject(QWidget* dialog);
 
 // A message box's title and text, and pressing one of its standard buttons
@@ -70,3 +72,13 @@ void prepare_test_application();
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
+
+// Compares two texts line by line first, so that a failure names the first
+// line that differs, then as a whole.
+#define QCOMPARE_TEXT(actual, expected)                                                            \
+    do {                                                                                           \
+        const QString actual_text_ = (actual);                                                     \
+        const QString expected_text_ = (expected);                                                 \
+        QCOMPARE(actual_text_.split('\n'), expected_text_.split('\n'));                            \
+        QCOMPARE(actual_text_, expected_text_);                                                    \
+    } while (0)

@@ -1,0 +1,157 @@
+#include "engine/solution.h"
+
+#include "app/numstrtablewidgetitem.h"
+#include "data/datafile.h"
+#include "output/writer.h"
+#include "truthtable/truthtable.h"
+
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The outcome total that coverage divides by: every case counts 1 in
+// analytic induction mode.
+float outcome_total(const TruthTable& tt) {
+    if (tt.analytic_induction)
+        return static_cast<float>(tt.columns.empty() ? 0 : tt.columns[0].size());
+    return tt.outcome_sum;
+}
+
+} // namespace
+
+void Solution::add_term(const std::vector<std::string>& literals, TruthTable& tt) {
+    terms.emplace_back(literals, tt);
+}
+
+void Solution::add_term(const std::string& line, TruthTable& tt) {
+    std::vector<std::string> pieces;
+    parse_line(line.c_str(), pieces, '*');
+    if (!pieces.empty() && !pieces.back().empty() && pieces.back().back() == '+')
+        pieces.back().pop_back();
+    add_term(pieces, tt);
+}
+
+void Solution::make_consistent(int index, Term& target) const {
+    const Term& term = terms[index];
+    for (size_t j = 0; j < term.values.size() && j < target.values.size(); ++j)
+        if (term.values[j] != -1)
+            target.values[j] = term.values[j];
+}
+
+void Solution::make_intermediate(int index, const Term& expectation, Term& result) const {
+    const Term& term = terms[index];
+    result.values.assign(term.values.size(), -1);
+    for (size_t j = 0; j < term.values.size(); ++j) {
+        const int e = j < expectation.values.size() ? expectation.values[j] : -1;
+        const int t = term.values[j];
+        result.values[j] = e != -1 ? (t == e ? e : -1) : t;
+    }
+}
+
+float Solution::coverage(TruthTable& tt) {
+    int n = 0;
+    float sum_xy = 0, sum_xyny = 0, sum_x = 0;
+    tt.calc_max(terms, nullptr, &n, &sum_xy, &sum_xyny, &sum_x);
+    return sum_xy / outcome_total(tt);
+}
+
+float Solution::consistency(TruthTable& tt) {
+    int n = 0;
+    float sum_xy = 0, sum_xyny = 0, sum_x = 0;
+    tt.calc_max(terms, nullptr, &n, &sum_xy, &sum_xyny, &sum_x);
+    return sum_xy / sum_x;
+}
+
+Solution::Fit Solution::fit(TruthTable& tt, int index) {
+    Fit f;
+    int n = 0;
+    float sum_x = 0, sum_xy = 0, sum_xny = 0, sum_xyny = 0;
+    tt.calc_min(terms[index], &n, &sum_x, &sum_xy, &sum_xny, &sum_xyny);
+    f.consistency = sum_xy / sum_x;
+    f.raw_coverage = sum_xy / outcome_total(tt);
+
+    float without_xy = 0, without_xyny = 0, without_x = 0;
+    tt.calc_max(terms, &terms[index], &n, &without_xy, &without_xyny, &without_x);
+    f.unique_coverage = coverage(tt) - without_xy / outcome_total(tt);
+    return f;
+}
+
+void Solution::write(TruthTable& tt, const std::string& letters, bool summary, bool plain,
+                     Writer& w) {
+    int longest = 0;
+    for (const Term& t : terms)
+        longest = std::max(longest, t.text_length());
+    const unsigned long width = static_cast<unsigned long>(longest) + 5;
+
+    w.spaces(width);
+    for (char l : letters)
+        w.write(l == 'r' ? "   raw     " : l == 'u' ? "  unique   " : "           ");
+    w.nl();
+    w.spaces(width);
+    for (char l : letters)
+        w.write(l == 'r' || l == 'u' ? " coverage   " : l == 'c' ? "consistency " : "            ");
+    w.nl();
+    w.spaces(width);
+    for (size_t i = 0; i < letters.size(); ++i)
+        w.write("----------  ");
+    w.nl();
+
+    for (size_t i = 0; i < terms.size(); ++i) {
+        const Fit f = fit(tt, static_cast<int>(i));
+        w.write(terms[i].to_string()).spaces(width - terms[i].text_length());
+        for (char l : letters) {
+            const float v = l == 'r' ? f.raw_coverage : l == 'u' ? f.unique_coverage : f.consistency;
+            w.write(static_cast<double>(v), 12);
+        }
+        w.nl();
+    }
+
+    if (!summary) {
+        w.nl();
+        return;
+    }
+    w.write("solution coverage: ").write(coverage(tt)).nl();
+    if (!plain)
+        w.write("solution consistency: ").write(consistency(tt)).nl();
+    w.nl();
+}
+
+double combined_score(double consistency, double raw_coverage) {
+    const double q = consistency * consistency * consistency;
+    const double z = (q - 0.34) * (q >= 0.34 ? 7.894736842105265 : 13.953488372093021);
+    const double p = std::exp(z) / (std::exp(z) + 1);
+    return std::sqrt(static_cast<long>(100 * p + 0.5) / 100.0 * raw_coverage);
+}
+
+void Solution::write(QTableWidget* table, TruthTable& tt, const std::string& letters) {
+    table->clearContents();
+    table->setSortingEnabled(false);
+    table->setRowCount(static_cast<int>(terms.size()));
+    if (table->columnCount() < static_cast<int>(letters.size()) + 1)
+        table->setColumnCount(static_cast<int>(letters.size()) + 1);
+    for (size_t i = 0; i < terms.size(); ++i) {
+        const int row = static_cast<int>(i);
+        table->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(terms[i].to_string())));
+        const Fit f = fit(tt, row);
+        for (size_t k = 0; k < letters.size(); ++k) {
+            const char l = letters[k];
+            const double v = l == 'c'   ? f.consistency
+                             : l == 'r' ? f.raw_coverage
+                             : l == 'u' ? f.unique_coverage
+                                        : combined_score(f.consistency, f.raw_coverage);
+            // Numeric ordering for sorting, fixed notation for reading.
+            auto* item = new NumStrTableWidgetItem(v);
+            item->setText(QString::number(v, 'f', 6));
+            table->setItem(row, static_cast<int>(k) + 1, item);
+        }
+    }
+    table->setSortingEnabled(true);
+}
+
+void Solution::write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w) {
+    w.nl();
+    for (const Term& t : terms)
+        t.write_cases(tt, sd, plain, w);
+}

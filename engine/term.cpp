@@ -1,0 +1,91 @@
+#include "engine/term.h"
+
+#include "output/writer.h"
+#include "truthtable/stringdata.h"
+#include "truthtable/truthtable.h"
+
+#include <algorithm>
+
+Term::Term(const std::vector<std::string>& literal_texts, TruthTable& tt)
+    : values(tt.condition_names.size(), -1), literals(literal_texts) {
+    for (const std::string& literal : literal_texts) {
+        const int j = tt.index_of_conditions_name(literal);
+        if (j >= 0)
+            values[j] = (!literal.empty() && literal[0] == '~') ? 0 : 1;
+    }
+}
+
+std::string Term::to_string() const {
+    std::string text;
+    for (size_t i = 0; i < literals.size(); ++i) {
+        if (i > 0)
+            text += '*';
+        text += literals[i];
+    }
+    return text;
+}
+
+int Term::text_length() const { return static_cast<int>(to_string().size()); }
+
+bool Term::is_subset(const Term& other) const {
+    for (size_t j = 0; j < values.size(); ++j) {
+        const int theirs = j < other.values.size() ? other.values[j] : -1;
+        if (theirs != -1 && theirs != values[j])
+            return false;
+    }
+    return true;
+}
+
+void Term::expand(std::vector<std::string>& rows) const {
+    const auto open = std::find(values.begin(), values.end(), -1);
+    if (open == values.end()) {
+        std::string row;
+        for (int v : values)
+            row += v == 1 ? '1' : '0';
+        rows.push_back(row + '1');
+        return;
+    }
+    for (int v : {0, 1}) {
+        Term copy(values);
+        copy.values[open - values.begin()] = v;
+        copy.expand(rows);
+    }
+}
+
+void Term::write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w) const {
+    const size_t n = tt.analytic_induction
+                         ? (tt.columns.empty() ? 0 : tt.columns[0].size())
+                         : (tt.conditions.empty() ? 0 : tt.conditions[0].size());
+    std::vector<Term> self{*this};
+    std::vector<std::pair<float, size_t>> covered;
+    for (size_t c = 0; c < n; ++c) {
+        const float x = tt.calc_max(c, self, nullptr);
+        if (x > 0.5f)
+            covered.emplace_back(x, c);
+    }
+    if (covered.empty()) {
+        w.write("No cases with greater than 0.5 membership in term ").write(to_string()).nl();
+        return;
+    }
+    // Highest membership first; equal memberships keep the order of the data.
+    std::stable_sort(covered.begin(), covered.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    w.write("Cases with greater than 0.5 membership in term ").write(to_string()).write(": ");
+    for (size_t i = 0; i < covered.size(); ++i) {
+        if (i > 0)
+            w.write(", ");
+        if (i % 3 == 1)
+            w.nl().write("  ");
+        const size_t c = covered[i].second;
+        const bool named = sd && !sd->lists.empty();
+        w.write(named ? sd->label(c) : std::string()).write(" (").write(covered[i].first).write(",");
+        if (plain)
+            w.write("1.0");
+        else
+            w.write(tt.analytic_induction ? 1.0f : tt.outcome[c]);
+        w.write(")");
+    }
+    w.nl();
+}
+
+bool gt_term(const Term& a, const Term& b) { return a.text_length() > b.text_length(); }
