@@ -574,7 +574,9 @@ void TestTruthTableWindow::minimisation_checks() {
     modal::answer(code_delete("0", "0.8"));
     action(window, "actionDelete_and_code")->trigger();
     QVERIFY(modal::wait_done());
+    modal::answer(modal::cancel()); // the expectations of the intermediate solution
     modal::click(&window, "standardAnalyses");
+    QVERIFY(modal::wait_done());
     grid(mw)->item(4, 4)->setText("1"); // a remainder coded 1 by hand
     modal::answer([](QWidget* dialog) {
         dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
