@@ -3,6 +3,7 @@
 // against the per-configuration calc_min.
 //   bench_truthtable_calc [conditions] [cases]
 #include "engine/term.h"
+#include "bench/random_table.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 
@@ -17,27 +18,9 @@ int main(int argc, char** argv) {
     const int k = argc > 1 ? std::atoi(argv[1]) : 16;
     const int n = argc > 2 ? std::atoi(argv[2]) : 2000;
 
-    std::mt19937 random(20240601);
-    std::uniform_real_distribution<float> membership(0.0f, 1.0f);
     TruthTable tt;
     StringData sd;
-    sd.add("case");
-    std::vector<std::string> names;
-    for (int j = 0; j < k; ++j) {
-        std::vector<float> values(static_cast<std::size_t>(n));
-        for (float& v : values)
-            v = membership(random);
-        names.push_back("C" + std::to_string(j));
-        tt.add_column(names.back(), values);
-    }
-    std::vector<float> outcome(static_cast<std::size_t>(n));
-    for (float& v : outcome)
-        v = membership(random);
-    for (int c = 0; c < n; ++c)
-        sd.lists[0].push_back("case" + std::to_string(c));
-    tt.set_outcome("Y", outcome);
-    tt.set_columns(names);
-    tt.clean_conditions(&sd);
+    fill_random_table(k, n, tt, sd);
 
     const auto start = std::chrono::steady_clock::now();
     tt.calc(&sd);

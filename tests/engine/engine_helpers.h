@@ -12,7 +12,7 @@
 
 // A summarised engine table over conditions named A, B, C, ... and outcome Y,
 // set up as the driver sets it up (minimum frequency 1 for every outcome).
-inline std::unique_ptr<TTable> make_table(int conditions, const QStringList& rows) {
+inline std::unique_ptr<TTable> make_table(int conditions, const QStringList& rows = {}) {
     auto tt = std::make_unique<TTable>(false);
     std::vector<std::string> names;
     for (int i = 0; i < conditions; ++i)

@@ -1,6 +1,7 @@
 #include "engine/crbigset.h"
 #include "engine/fixedstr.h"
 #include "engine/ttable.h"
+#include "engine_helpers.h"
 #include "modal.h"
 #include "output/writer.h"
 
@@ -10,21 +11,6 @@
 
 namespace {
 
-std::unique_ptr<TTable> make_table(int conditions, const QStringList& rows = {}) {
-    auto tt = std::make_unique<TTable>(false);
-    std::vector<std::string> names;
-    for (int i = 0; i < conditions; ++i)
-        names.push_back(std::string(1, char('A' + i)));
-    tt->outcome_name = "Y";
-    tt->set_ivars(names);
-    for (int o = 0; o < 3; ++o)
-        TTable_ttSetMinFreq(tt.get(), o, 1);
-    TTable_ttInitMissing(tt.get());
-    for (const QString& r : rows)
-        TTable_ttAddRowStr(tt.get(), r.toStdString());
-    TTable_ttSummarize(tt.get());
-    return tt;
-}
 
 QList<quint64> indices(TTable* tt) {
     QList<quint64> list;
