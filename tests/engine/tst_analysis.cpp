@@ -114,6 +114,7 @@ private slots:
     void fuzzy_standard_analyses();
     void tied_chart_is_answered();
     void cancelled_chart_ends_the_run();
+    void cancelled_expectations_end_the_run();
     void empty_on_set_goes_on_with_the_next_solution();
     void specified_analysis();
     void uncoded_row_stops_standard_analyses();
@@ -238,6 +239,26 @@ void TestAnalysis::cancelled_chart_ends_the_run() {
     QTest::qWait(200);
     QCOMPARE_TEXT(pane(mw), QString());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestAnalysis::cancelled_expectations_end_the_run() {
+    MainWindow mw;
+    open(mw, "crisp.csv");
+    TruthTableWindow& ttw = truth_table(mw, "Y", {"A", "B", "C"});
+    modal::answer(modal::cancel());
+    click(ttw, "standardAnalyses");
+    // The parsimonious section is the last one written.
+    const QString text = pane(mw);
+    QVERIFY(!text.contains("INTERMEDIATE"));
+    QVERIFY(text.endsWith("--- PARSIMONIOUS SOLUTION ---\n"
+                          "frequency cutoff: 1\n"
+                          "consistency cutoff: 1\n" +
+                          heading(3) +
+                          "C       0.333333    0.333333    1           \n"
+                          "A*B     0.666667    0.666667    1           \n"
+                          "solution coverage: 1\n"
+                          "solution consistency: 1\n"
+                          "\n"));
 }
 
 void TestAnalysis::empty_on_set_goes_on_with_the_next_solution() {
