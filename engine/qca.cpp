@@ -83,7 +83,7 @@ TTable* QCA::start_min(const std::vector<std::string>* rows) {
     if (rows) {
         TTable_ttInitMissing(tt);
         for (const std::string& row : *rows)
-            TTable_ttAddRowStr(tt, row.c_str());
+            TTable_ttAddRowStr(tt, row);
     } else {
         read_cr(tt, table);
     }
@@ -94,7 +94,7 @@ TTable* QCA::start_min(const std::vector<std::string>* rows) {
 void QCA::read_cr(TTable* tt, QTableWidget* grid) {
     TTable_ttInitMissing(tt);
     for (const std::string& row : grid_row_strings(grid, outcome_column))
-        TTable_ttAddRowStr(tt, row.c_str());
+        TTable_ttAddRowStr(tt, row);
     TTable_ttSetToHeadP(tt);
 }
 
