@@ -2,6 +2,7 @@
 // Analyze > Truth Table Algorithm, Delete and code, then the minimisation
 // from the truth table window, with the results pane compared in full.
 #include "app/mainwindow.h"
+#include "commands.h"
 #include "modal.h"
 #include "truthtable/truthtablewindow.h"
 
@@ -19,33 +20,11 @@ namespace {
 
 QString pane(MainWindow& mw) { return mw.findChild<QPlainTextEdit*>("results")->toPlainText(); }
 
-void open(MainWindow& mw, const QString& file) {
-    modal::answer(modal::choose_file(fixture(file)));
-    mw.findChild<QAction*>("actionOpen")->trigger();
-    QVERIFY(modal::wait_done());
-}
-
 // Analyze > Truth Table Algorithm with the given outcome, conditions and,
 // when named, the case label variable; then Delete and code with the defaults.
 TruthTableWindow& truth_table(MainWindow& mw, const QString& outcome, const QStringList& conditions,
                               const QString& labels = QString()) {
-    modal::answer([=](QWidget* w) {
-        auto* list = w->findChild<QListWidget*>("variables");
-        auto pick = [&](const QString& name, const char* button) {
-            list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
-            modal::click(w, button);
-        };
-        pick(outcome, "set");
-        for (const QString& c : conditions)
-            pick(c, "add");
-        if (!labels.isEmpty()) {
-            modal::set(w, "show_solution_cases", true);
-            modal::set(w, "case_id", labels);
-        }
-        modal::press_ok(w);
-    });
-    mw.findChild<QAction*>("actionTruth_Table_Algorithm")->trigger();
-    modal::wait_done();
+    run_truth_table(mw, select_variables(outcome, conditions, labels));
     TruthTableWindow& ttw = mw.get_truth_table_window();
     modal::answer([](QWidget* w) { modal::click(w, "ok"); });
     ttw.findChild<QAction*>("actionDelete_and_code")->trigger();
@@ -122,7 +101,7 @@ private slots:
 
 void TestAnalysis::crisp_standard_analyses() {
     MainWindow mw;
-    open(mw, "crisp.csv");
+    open_data(mw, fixture("crisp.csv"));
     TruthTableWindow& ttw = truth_table(mw, "Y", {"A", "B", "C"}, "name");
     modal::answer(expectations({1, 1, 1}));
     click(ttw, "standardAnalyses");
@@ -176,7 +155,7 @@ void TestAnalysis::crisp_standard_analyses() {
 
 void TestAnalysis::fuzzy_standard_analyses() {
     MainWindow mw;
-    open(mw, "fuzzy.csv");
+    open_data(mw, fixture("fuzzy.csv"));
     TruthTableWindow& ttw = truth_table(mw, "Y", {"A", "B"}, "name");
     modal::answer(expectations({0, 1}));
     click(ttw, "standardAnalyses");
@@ -204,7 +183,7 @@ void TestAnalysis::fuzzy_standard_analyses() {
 
 void TestAnalysis::tied_chart_is_answered() {
     MainWindow mw;
-    open(mw, "cyclic.csv");
+    open_data(mw, fixture("cyclic.csv"));
     TruthTableWindow& ttw = truth_table(mw, "Y", {"A", "B", "C"});
     const QStringList cover{"~B ~C", "~A B", "A C"};
     modal::answer(choose_primes(cover)); // complex
@@ -232,7 +211,7 @@ void TestAnalysis::tied_chart_is_answered() {
 
 void TestAnalysis::cancelled_chart_ends_the_run() {
     MainWindow mw;
-    open(mw, "cyclic.csv");
+    open_data(mw, fixture("cyclic.csv"));
     TruthTableWindow& ttw = truth_table(mw, "Y", {"A", "B", "C"});
     modal::answer([](QWidget* w) { modal::click(w, "cancel"); });
     click(ttw, "standardAnalyses");
@@ -243,7 +222,7 @@ void TestAnalysis::cancelled_chart_ends_the_run() {
 
 void TestAnalysis::cancelled_expectations_end_the_run() {
     MainWindow mw;
-    open(mw, "crisp.csv");
+    open_data(mw, fixture("crisp.csv"));
     TruthTableWindow& ttw = truth_table(mw, "Y", {"A", "B", "C"});
     modal::answer(modal::cancel());
     click(ttw, "standardAnalyses");
@@ -263,7 +242,7 @@ void TestAnalysis::cancelled_expectations_end_the_run() {
 
 void TestAnalysis::empty_on_set_goes_on_with_the_next_solution() {
     MainWindow mw;
-    open(mw, "dontcare.csv");
+    open_data(mw, fixture("dontcare.csv"));
     TruthTableWindow& ttw = truth_table(mw, "Y", {"A", "B"});
     // The row of e3 (A present, B absent) becomes a don't care: nothing is
     // coded 1, so the complex solution has nothing to minimise.
@@ -293,7 +272,7 @@ void TestAnalysis::empty_on_set_goes_on_with_the_next_solution() {
 
 void TestAnalysis::specified_analysis() {
     MainWindow mw;
-    open(mw, "crisp.csv");
+    open_data(mw, fixture("crisp.csv"));
     TruthTableWindow& ttw = truth_table(mw, "Y", {"A", "B", "C"}, "name");
     QTableWidget* grid = ttw.table();
     const int outcome = ttw.get_outcome_column();
@@ -360,7 +339,7 @@ void TestAnalysis::specified_analysis() {
 
 void TestAnalysis::uncoded_row_stops_standard_analyses() {
     MainWindow mw;
-    open(mw, "crisp.csv");
+    open_data(mw, fixture("crisp.csv"));
     TruthTableWindow& ttw = truth_table(mw, "Y", {"A", "B", "C"});
     ttw.table()->item(0, ttw.get_outcome_column())->setText("");
     QString said;

@@ -3,6 +3,7 @@
 // window's grid, messages, edits and export checked as the user sees them.
 #include "app/mainwindow.h"
 #include "app/settings.h"
+#include "commands.h"
 #include "modal.h"
 #include "sheet.h"
 #include "truthtable/cumulativepercentdelegate.h"
@@ -30,45 +31,6 @@ QAction* action(QWidget& w, const char* name) {
     if (!a)
         qFatal("no action %s", name);
     return a;
-}
-
-void open(MainWindow& mw, const QString& path) {
-    modal::answer(modal::choose_file(path));
-    action(mw, "actionOpen")->trigger();
-    QVERIFY(modal::wait_done());
-}
-
-// Answers the Select Variables dialog: the outcome (a leading "~" uses Set
-// Negated), the conditions in order, and the case label variable if any.
-modal::Answer choose(const QString& outcome, const QStringList& conditions,
-                     const QString& case_id = QString()) {
-    return [=](QWidget* dialog) {
-        auto* list = dialog->findChild<QListWidget*>("variables");
-        auto pick = [&](const QString& name, const char* button) {
-            const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-            if (found.isEmpty())
-                qFatal("variable %s is not offered", qPrintable(name));
-            list->setCurrentItem(found.first());
-            modal::click(dialog, button);
-        };
-        if (outcome.startsWith('~'))
-            pick(outcome.mid(1), "set_negated");
-        else
-            pick(outcome, "set");
-        for (const QString& c : conditions)
-            pick(c, "add");
-        if (!case_id.isEmpty()) {
-            modal::set(dialog, "show_solution_cases", true);
-            modal::set(dialog, "case_id", case_id);
-        }
-        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
-    };
-}
-
-void run_truth_table(MainWindow& mw, const modal::Answer& answer) {
-    modal::answer(answer);
-    action(mw, "actionTruth_Table_Algorithm")->trigger();
-    QVERIFY(modal::wait_done());
 }
 
 TruthTableWindow& window_of(MainWindow& mw) {
@@ -152,8 +114,8 @@ private slots:
 
 void TestTruthTableWindow::fuzzy_table_with_case_labels() {
     MainWindow mw;
-    open(mw, fixture("truthtable.csv"));
-    run_truth_table(mw, choose("Y", {"A", "B", "C"}, "name"));
+    open_data(mw, fixture("truthtable.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}, "name"));
 
     TruthTableWindow& window = window_of(mw);
     QVERIFY(window.isVisible());
@@ -197,8 +159,8 @@ void TestTruthTableWindow::undefined_pri_shows_a_space() {
     // Every outcome membership is 0.5: PRI has no value, shown as a single
     // space, and there is no SYM cell.
     MainWindow mw;
-    open(mw, fixture("truthtable_crisp.csv"));
-    run_truth_table(mw, choose("Half", {"A", "B", "C"}, "id"));
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("Half", {"A", "B", "C"}, "id"));
     QCOMPARE(sheet_text(grid(mw)),
              QString("A|B|C|number|Half|cases|raw consist.|PRI consist.|SYM consist\n"
                      "1|1|0|6|<>|<>|0.5| |<>\n"
@@ -213,8 +175,8 @@ void TestTruthTableWindow::undefined_pri_shows_a_space() {
 
 void TestTruthTableWindow::cumulative_percentages() {
     MainWindow mw;
-    open(mw, fixture("truthtable_crisp.csv"));
-    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
     QCOMPARE(painted_numbers(mw),
              (QStringList{"6     (60%)", "3     (90%)", "1     (100%)", "0     (100%)",
                           "0     (100%)", "0     (100%)", "0     (100%)", "0     (100%)"}));
@@ -228,8 +190,8 @@ void TestTruthTableWindow::cumulative_percentages() {
 
     // Fuzzy shares round down at the half: 3 of 8 cases is 37%.
     MainWindow fuzzy;
-    open(fuzzy, fixture("truthtable.csv"));
-    run_truth_table(fuzzy, choose("Y", {"A", "B", "C"}));
+    open_data(fuzzy, fixture("truthtable.csv"));
+    run_truth_table(fuzzy, select_variables("Y", {"A", "B", "C"}));
     QCOMPARE(painted_numbers(fuzzy),
              (QStringList{"3     (37%)", "1     (50%)", "1     (62%)", "1     (75%)", "1     (87%)",
                           "1     (100%)", "0     (100%)", "0     (100%)"}));
@@ -285,8 +247,8 @@ void TestTruthTableWindow::delete_and_code() {
     QFETCH(QString, consistency);
     QFETCH(QString, expected);
     MainWindow mw;
-    open(mw, fixture("truthtable_crisp.csv"));
-    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
     QCOMPARE(sheet_text(grid(mw)), crisp_grid);
 
     QString label;
@@ -314,8 +276,8 @@ void TestTruthTableWindow::delete_and_code_sorted_by_outcome() {
     // With the grid sorted by the outcome column, writing a code must not
     // move rows under the walk: every row still gets its own code.
     MainWindow mw;
-    open(mw, fixture("truthtable_crisp.csv"));
-    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
     QTableWidget* t = grid(mw);
     t->setItem(2, 4, new QTableWidgetItem("0")); // one row coded by hand
     t->sortItems(4, Qt::AscendingOrder);
@@ -353,8 +315,8 @@ void TestTruthTableWindow::delete_rows() {
     QFETCH(int, row);
     QFETCH(QStringList, remaining);
     MainWindow mw;
-    open(mw, fixture("truthtable_crisp.csv"));
-    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
     TruthTableWindow& window = window_of(mw);
     QAction* a = action(window, action_name.toLatin1().constData());
     QVERIFY(!a->isEnabled()); // nothing selected yet
@@ -366,8 +328,8 @@ void TestTruthTableWindow::delete_rows() {
 
 void TestTruthTableWindow::reset_and_cancel() {
     MainWindow mw;
-    open(mw, fixture("truthtable_crisp.csv"));
-    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
     TruthTableWindow& window = window_of(mw);
     modal::answer(code_delete("1", ".8"));
     action(window, "actionDelete_and_code")->trigger();
@@ -391,8 +353,8 @@ void TestTruthTableWindow::save_as_csv() {
     QTemporaryDir dir;
     app_settings().setValue("ttpath", QString());
     MainWindow mw;
-    open(mw, fixture("truthtable_crisp.csv"));
-    run_truth_table(mw, choose("Y", {"A", "B", "C"}, "id"));
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}, "id"));
     TruthTableWindow& window = window_of(mw);
     modal::answer(code_delete("1", ".8"));
     action(window, "actionDelete_and_code")->trigger();
@@ -436,8 +398,8 @@ void TestTruthTableWindow::save_as_csv_unwritable() {
     }
     const QString path = plain + "/table.csv";
     MainWindow mw;
-    open(mw, fixture("truthtable_crisp.csv"));
-    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
     QString text, title;
     modal::answer([&](QWidget* w) {
         auto* d = qobject_cast<QFileDialog*>(w);
@@ -455,13 +417,13 @@ void TestTruthTableWindow::save_as_csv_unwritable() {
 
 void TestTruthTableWindow::labels_follow_the_selected_cases() {
     MainWindow mw;
-    open(mw, fixture("truthtable.csv"));
+    open_data(mw, fixture("truthtable.csv"));
     QTableWidget* sheet = mw.findChild<QTableWidget*>("tableWidget");
     // Mali deselected as Select If leaves it; Kenya's label cell absent.
     for (int c = 0; c < sheet->columnCount(); ++c)
         sheet->item(2, c)->setFlags(sheet->item(2, c)->flags() & ~Qt::ItemIsEnabled);
     delete sheet->takeItem(1, 0);
-    run_truth_table(mw, choose("Y", {"A", "B", "C"}, "name"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}, "name"));
 
     const StringData* sd = mw.get_case_ids();
     QVERIFY(sd);
@@ -478,7 +440,7 @@ void TestTruthTableWindow::labels_follow_the_selected_cases() {
                                "Togo (0.60,0.90)"}));
 
     // Without "Show solution cases" there are no labels and no "cases" column.
-    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
     QVERIFY(mw.get_case_ids() == nullptr);
     QCOMPARE(grid(mw)->columnCount(), 8);
     QCOMPARE(window_of(mw).get_consistency_column(), 5);
@@ -486,8 +448,8 @@ void TestTruthTableWindow::labels_follow_the_selected_cases() {
 
 void TestTruthTableWindow::negated_outcome() {
     MainWindow mw;
-    open(mw, fixture("truthtable_crisp.csv"));
-    run_truth_table(mw, choose("~Y", {"A", "B"}));
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("~Y", {"A", "B"}));
     const TruthTable& tt = mw.get_truth_table();
     QCOMPARE(tt.outcome_name, std::string("~Y"));
     QCOMPARE(tt.outcome, (std::vector<float>{0, 0, 0, 0, 1, 0, 1.0f - 0.4f, 1, 0, 0}));
@@ -500,8 +462,8 @@ void TestTruthTableWindow::negated_outcome() {
 
 void TestTruthTableWindow::too_many_conditions() {
     MainWindow mw;
-    open(mw, fixture("truthtable_wide.csv"));
-    run_truth_table(mw, choose("Y", {"C1", "C2"}, "Y"));
+    open_data(mw, fixture("truthtable_wide.csv"));
+    run_truth_table(mw, select_variables("Y", {"C1", "C2"}, "Y"));
     const StringData* labels = mw.get_case_ids();
     const QString before = sheet_text(grid(mw));
 
@@ -509,7 +471,7 @@ void TestTruthTableWindow::too_many_conditions() {
     for (int i = 1; i <= 17; ++i)
         all << QString("C%1").arg(i);
     QString text, title;
-    modal::answer(choose("Y", all));
+    modal::answer(select_variables("Y", all));
     modal::answer(modal::press_button(QMessageBox::Ok, &text, &title));
     action(mw, "actionTruth_Table_Algorithm")->trigger();
     QVERIFY(modal::wait_done());
@@ -521,7 +483,7 @@ void TestTruthTableWindow::too_many_conditions() {
     QCOMPARE(sheet_text(grid(mw)), before);
 
     // Sixteen are taken.
-    run_truth_table(mw, choose("Y", all.mid(0, 16)));
+    run_truth_table(mw, select_variables("Y", all.mid(0, 16)));
     QCOMPARE(grid(mw)->rowCount(), 65536);
     QCOMPARE(
         configurations(grid(mw), 16).mid(0, 2),
@@ -530,8 +492,8 @@ void TestTruthTableWindow::too_many_conditions() {
 
 void TestTruthTableWindow::cancel_keeps_the_previous_table() {
     MainWindow mw;
-    open(mw, fixture("truthtable_crisp.csv"));
-    run_truth_table(mw, choose("Y", {"A", "B", "C"}, "id"));
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}, "id"));
     const StringData* labels = mw.get_case_ids();
     modal::answer(modal::cancel());
     action(mw, "actionTruth_Table_Algorithm")->trigger();
@@ -544,8 +506,8 @@ void TestTruthTableWindow::cancel_keeps_the_previous_table() {
 
 void TestTruthTableWindow::minimisation_checks() {
     MainWindow mw;
-    open(mw, fixture("truthtable_crisp.csv"));
-    run_truth_table(mw, choose("Y", {"A", "B", "C"}));
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
     TruthTableWindow& window = window_of(mw);
     QCOMPARE(window.findChild<QPushButton*>("specifyAnalysis")->text(),
              QString("Specify Analysis"));

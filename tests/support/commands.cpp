@@ -1,0 +1,44 @@
+#include "commands.h"
+
+#include "app/mainwindow.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTest>
+
+void open_data(MainWindow& mw, const QString& path) {
+    modal::answer(modal::choose_file(path));
+    mw.findChild<QAction*>("actionOpen")->trigger();
+    QVERIFY(modal::wait_done());
+}
+
+modal::Answer select_variables(const QString& outcome, const QStringList& conditions,
+                               const QString& case_id) {
+    return [=](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("variables");
+        auto pick = [&](const QString& name, const char* button) {
+            const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+            if (found.isEmpty())
+                qFatal("variable %s is not offered", qPrintable(name));
+            list->setCurrentItem(found.first());
+            modal::click(dialog, button);
+        };
+        if (outcome.startsWith('~'))
+            pick(outcome.mid(1), "set_negated");
+        else
+            pick(outcome, "set");
+        for (const QString& c : conditions)
+            pick(c, "add");
+        if (!case_id.isEmpty()) {
+            modal::set(dialog, "show_solution_cases", true);
+            modal::set(dialog, "case_id", case_id);
+        }
+        modal::press_ok(dialog);
+    };
+}
+
+void run_truth_table(MainWindow& mw, const modal::Answer& answer) {
+    modal::answer(answer);
+    mw.findChild<QAction*>("actionTruth_Table_Algorithm")->trigger();
+    QVERIFY(modal::wait_done());
+}

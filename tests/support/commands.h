@@ -1,0 +1,21 @@
+#pragma once
+
+// Menu commands driven as a user drives them, shared by the widget tests.
+
+#include "modal.h"
+
+#include <QString>
+#include <QStringList>
+
+class MainWindow;
+
+// File > Open through the real file dialog.
+void open_data(MainWindow& mw, const QString& path);
+
+// Answers the Select Variables dialog: the outcome (a leading "~" uses Set
+// Negated), the conditions in order, and the case label variable if any.
+modal::Answer select_variables(const QString& outcome, const QStringList& conditions,
+                               const QString& case_id = QString());
+
+// Analyze > Truth Table Algorithm with the given answer to its dialog.
+void run_truth_table(MainWindow& mw, const modal::Answer& answer);
