@@ -154,13 +154,14 @@ void QCA::elim_step_two(const std::string& name, bool write_cases, bool plain) {
         solution = &solutions().complex;
     } else if (upper == "PARSIMONIOUS") {
         solution = &solutions().parsimonious;
-    } else if (!plain) {
-        writer.write("Assumptions:").nl();
-        for (const QString& a : assumptions)
-            writer.write(a).nl();
-    }
-    if (upper != "COMPLEX" && upper != "PARSIMONIOUS")
+    } else {
+        if (!plain) {
+            writer.write("Assumptions:").nl();
+            for (const QString& a : assumptions)
+                writer.write(a).nl();
+        }
         assumptions.clear();
+    }
     solution->terms.clear();
     if (heading < 0)
         return;

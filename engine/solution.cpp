@@ -14,9 +14,7 @@ namespace {
 // The outcome total that coverage divides by: every case counts 1 in
 // analytic induction mode.
 float outcome_total(const TruthTable& tt) {
-    if (tt.analytic_induction)
-        return static_cast<float>(tt.columns.empty() ? 0 : tt.columns[0].size());
-    return tt.outcome_sum;
+    return tt.analytic_induction ? static_cast<float>(tt.case_count()) : tt.outcome_sum;
 }
 
 } // namespace

@@ -53,9 +53,7 @@ void Term::expand(std::vector<std::string>& rows) const {
 }
 
 void Term::write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w) const {
-    const size_t n = tt.analytic_induction
-                         ? (tt.columns.empty() ? 0 : tt.columns[0].size())
-                         : (tt.conditions.empty() ? 0 : tt.conditions[0].size());
+    const size_t n = tt.case_count();
     std::vector<Term> self{*this};
     std::vector<std::pair<float, size_t>> covered;
     for (size_t c = 0; c < n; ++c) {
@@ -82,7 +80,7 @@ void Term::write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w) co
         if (plain)
             w.write("1.0");
         else
-            w.write(tt.analytic_induction ? 1.0f : tt.outcome[c]);
+            w.write(tt.outcome_of(c));
         w.write(")");
     }
     w.nl();

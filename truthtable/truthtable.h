@@ -70,14 +70,16 @@ public:
     std::vector<float> outcome;
     std::string outcome_name;
 
-private:
-    // Value of condition j for case c, and the case's outcome membership.
-    float value(unsigned long j, unsigned long c) const;
+    // Number of cases the sums run over, and a case's outcome membership
+    // (1 for every case in analytic induction mode).
+    unsigned long case_count() const;
     float outcome_of(unsigned long c) const;
+
+private:
+    // Value of condition j for case c.
+    float value(unsigned long j, unsigned long c) const;
     // The fuzzy intersection: membership of case c in a term.
     float membership(const Term& term, unsigned long c) const;
-    // Number of cases the sums run over.
-    unsigned long case_count() const;
     // Appends the label of case c with its memberships to a row.
     void add_label(const StringData& sd, unsigned long c, float x, float y,
                    std::vector<std::string>& cases) const;

@@ -108,6 +108,10 @@ void TestSelectVariablesDialog::truth_table_selection() {
     pick(dialog, "Y", "set");
     QCOMPARE(child<QLineEdit>(dialog, "outcome")->text(), QString("Y"));
     QVERIFY(!ok_button(dialog)->isEnabled()); // no condition yet
+    // The outcome comes from the list only: a typed name that is no numeric
+    // variable would have no values to analyse.
+    QTest::keyClicks(child<QLineEdit>(dialog, "outcome"), "Z");
+    QCOMPARE(child<QLineEdit>(dialog, "outcome")->text(), QString("Y"));
     // A second outcome replaces the first, which does not come back.
     pick(dialog, "C", "set_negated");
     QCOMPARE(child<QLineEdit>(dialog, "outcome")->text(), QString("~C"));
