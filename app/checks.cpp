@@ -1,0 +1,50 @@
+#include "app/checks.h"
+
+#include "app/mainwindow.h"
+
+#include <QMessageBox>
+#include <cmath>
+#include <vector>
+
+bool is_name_shared(const MainWindow& main_window, const QString& name) {
+    QString plain = name;
+    if (plain.startsWith(QLatin1Char('~')))
+        plain.remove(0, 1);
+    std::vector<std::string> names;
+    main_window.get_columns(names);
+    const std::string wanted = plain.toStdString();
+    int count = 0;
+    for (const std::string& n : names)
+        if (n == wanted && ++count > 1)
+            return true;
+    return false;
+}
+
+bool check_names_unshared(QWidget* parent, const MainWindow& main_window, const QStringList& names) {
+    for (const QString& name : names) {
+        if (!is_name_shared(main_window, name))
+            continue;
+        QString plain = name;
+        if (plain.startsWith(QLatin1Char('~')))
+            plain.remove(0, 1);
+        QMessageBox::warning(parent, "Invalid Variable",
+                             "More than one column is named \"" + plain +
+                                 "\". Rename one of them (double-click its header) before "
+                                 "choosing it.");
+        return false;
+    }
+    return true;
+}
+
+bool read_number_field(QWidget* parent, const QString& text, const QString& field, double& value) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) {
+        QMessageBox::warning(parent, "Invalid Number",
+                             "\"" + text + "\" is not a number. Please enter a number for " +
+                                 field + ".");
+        return false;
+    }
+    value = v;
+    return true;
+}

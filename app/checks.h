@@ -1,0 +1,24 @@
+#pragma once
+
+// Checks that every dialog taking variable names or typed numbers shares, so
+// that each refuses bad input with the same words.
+
+#include <QString>
+#include <QStringList>
+
+class MainWindow;
+class QWidget;
+
+// True when two or more columns of the sheet carry this name (a "~" in front
+// is ignored). An analysis reading such a name would silently read the first
+// of them, so the dialogs refuse it.
+bool is_name_shared(const MainWindow& main_window, const QString& name);
+
+// Shows one "Invalid Variable" box for the first name among `names` that two
+// columns share and returns false; true when every name is unambiguous.
+bool check_names_unshared(QWidget* parent, const MainWindow& main_window, const QStringList& names);
+
+// Reads a number typed into a threshold or cutoff field. On text that is not a
+// finite number it shows an "Invalid Number" box naming the field and returns
+// false, leaving `value` untouched.
+bool read_number_field(QWidget* parent, const QString& text, const QString& field, double& value);
