@@ -1,4 +1,34 @@
-// Graphs > XY Plot: not built yet.
+// Graphs > XY Plot.
 #include "app/mainwindow.h"
 
-void MainWindow::on_actionXY_Plot_triggered() {}
+#include "analyses/xyplotdialog.h"
+#include "ui_mainwindow.h"
+
+void MainWindow::on_actionXY_Plot_triggered() {
+    std::vector<std::string> variables;
+    std::vector<std::string> columns;
+    get_variables(variables, false);
+    get_columns(columns);
+    XYPlotDialog dialog(variables, columns, this, nullptr);
+    dialog.exec();
+}
+
+// The rows that get_column skips are those whose cell is disabled (cases
+// deselected by Select If); the same rule gives each returned value its row.
+std::vector<int> MainWindow::get_case_rows(const std::string& name) const {
+    std::vector<int> rows;
+    std::string plain = name;
+    if (!plain.empty() && plain[0] == '~')
+        plain.erase(0, 1);
+    const int column = column_index(QString::fromStdString(plain));
+    if (column < 0)
+        return rows;
+    const QTableWidget* t = ui->tableWidget;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QTableWidgetItem* item = t->item(r, column);
+        if (item && !(item->flags() & Qt::ItemIsEnabled))
+            continue;
+        rows.push_back(r);
+    }
+    return rows;
+}

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ public:
     void get_columns(std::vector<std::string>& names) const;
     void get_variables(std::vector<std::string>& names, bool all) const;
     bool is_column_numeric(int column) const;
+    // Sheet rows of the cases that get_column(name) returns, in its order.
+    std::vector<int> get_case_rows(const std::string& name) const;
+    // Analytic induction: appends the condition's values and the sheet rows
+    // of the cases whose outcome passes the test (`op` against `value`) and
+    // that have no empty cell in any of `conditions`.
+    void get_column_ai(const std::string& condition, const std::string& outcome,
+                       const std::string& op, double value, std::vector<float>& column,
+                       std::vector<std::int32_t>& rows, std::vector<std::string>& conditions) const;
     void set_column_name(int column, const QString& name);
 
     void update_menus();

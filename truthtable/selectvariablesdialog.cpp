@@ -1,5 +1,6 @@
 #include "truthtable/selectvariablesdialog.h"
 
+#include "app/checks.h"
 #include "ui_selectvariablesdialog.h"
 
 #include <QButtonGroup>
@@ -135,6 +136,10 @@ void SelectVariablesDialog::on_buttonBox_clicked(QAbstractButton* button) {
 }
 
 void SelectVariablesDialog::on_buttonBox_accepted() {
+    // The outcome test's value is a threshold: OK is refused on bad text.
+    double value = 0;
+    if (outcome_test && !read_number_field(this, ui->outcome_value->text(), "the outcome value", value))
+        return;
     outcome_text = ui->outcome->text();
     outcome_op_text = ui->outcome_op->currentText();
     outcome_value_text = ui->outcome_value->text();
