@@ -1,11 +1,40 @@
 #include "analyses/xyplotdialog.h"
 
 #include "analyses/xyplotpage.h"
+#include "app/checks.h"
 #include "app/mainwindow.h"
 #include "ui_xyplotdialog.h"
 
+#include <QDir>
+#include <QTemporaryFile>
 #include <QUrl>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
+
+void show_plot_page(QWebEngineView* view, const QString& page,
+                    std::unique_ptr<QTemporaryFile>& file) {
+    // The data URL holds the page in base64, a third longer than its bytes.
+    constexpr int set_html_limit = 1500000;
+    const QByteArray bytes = page.toUtf8();
+    if (bytes.size() <= set_html_limit) {
+        file.reset();
+        view->setHtml(page, QUrl());
+        return;
+    }
+    file.reset(new QTemporaryFile(QDir::tempPath() + "/lumbo-plot-XXXXXX.html"));
+    if (!file->open()) {
+        // Nothing else can show it: the view reports the failed load.
+        view->setHtml(page, QUrl());
+        return;
+    }
+    file->write("<!DOCTYPE html><meta charset=\"utf-8\">");
+    file->write(bytes);
+    file->close();
+    // The page needs nothing but itself.
+    view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    view->load(QUrl::fromLocalFile(file->fileName()));
+}
 
 XYPlotDialog::XYPlotDialog(const std::vector<std::string>& variables,
                            const std::vector<std::string>& columns, MainWindow* mw,
@@ -50,6 +79,9 @@ void XYPlotDialog::on_zoom_stateChanged(int) {
 }
 
 void XYPlotDialog::on_plot_clicked() {
+    // A name two columns share would silently plot the first of them.
+    if (!check_names_unshared(this, *main_window, {ui->x->currentText(), ui->y->currentText()}))
+        return;
     XYPlotInput input;
     const std::string x_name = ui->x->currentText().toStdString();
     input.x = main_window->get_column(x_name);
@@ -72,7 +104,7 @@ void XYPlotDialog::on_plot_clicked() {
 
     const XYPlotPoints points = plot_points(input);
     view->resize(input.width, input.height);
-    view->setHtml(plot_page(input, points), QUrl());
+    show_plot_page(view, plot_page(input, points), page_file);
 
     const XYFitLabels labels = fit_labels(input, points);
     ui->consistencyx->setText(labels.subset);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,15 @@ class XYPlotDialog;
 }
 
 class MainWindow;
+class QTemporaryFile;
 class QWebEngineView;
+
+// Gives the page to the view. A page is handed over with setHtml, which
+// carries it as a data URL of at most 2 MB; a larger one (tens of thousands
+// of labelled points) is written to a private temporary file, kept in
+// `file` while the view shows it, and loaded from there.
+void show_plot_page(QWebEngineView* view, const QString& page,
+                    std::unique_ptr<QTemporaryFile>& file);
 
 // Graphs > XY Plot: a scatter plot of two numeric variables, one point per
 // case, shown in a web view, with the diagonal and the two fit figures when
@@ -37,4 +46,5 @@ private:
     Ui::XYPlotDialog* ui;
     MainWindow* main_window;
     QWebEngineView* view;
+    std::unique_ptr<QTemporaryFile> page_file;
 };

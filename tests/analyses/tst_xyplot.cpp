@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryFile>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QRegularExpression>
@@ -115,6 +117,8 @@ private slots:
     void in_range_plot_and_zoom();
     void out_of_range_plot();
     void empty_plot_and_zero_sums();
+    void shared_name_refused();
+    void large_page_still_shown();
 };
 
 void TestXYPlot::escapes_for_a_script_string_data() {
@@ -401,6 +405,60 @@ void TestXYPlot::empty_plot_and_zero_sums() {
     QCOMPARE(js(view, "lumboPlot.chart.getDatasetMeta(0).data.length").toInt(), 4);
     QCOMPARE(label_text(plot.dialog.get(), "consistencyx"), QString("Consistency X <= Y: "));
     QCOMPARE(label_text(plot.dialog.get(), "consistencyy"), QString("Consistency X >= Y: 0"));
+}
+
+void TestXYPlot::shared_name_refused() {
+    MainWindow mw;
+    open_data(mw, fixture("xyplot.csv"));
+    Plot plot(mw);
+    plot.choose("A", "B");
+    mw.set_column_name(5, "A"); // E renamed: two columns are now "A"
+    QString text, title;
+    modal::answer(modal::press_button(QMessageBox::Ok, &text, &title));
+    QSignalSpy loaded(plot.view(), &QWebEngineView::loadStarted);
+    modal::click(plot.dialog.get(), "plot");
+    QVERIFY(modal::wait_done());
+    QCOMPARE(title, QString("Invalid Variable"));
+    QVERIFY(text.contains("\"A\""));
+    QTest::qWait(200);
+    QCOMPARE(loaded.count(), 0);
+    QCOMPARE(label_text(plot.dialog.get(), "consistencyx"), QString());
+}
+
+void TestXYPlot::large_page_still_shown() {
+    // Past what a page handed over with setHtml may hold.
+    XYPlotInput input;
+    input.has_labels = true;
+    const int n = 40000;
+    for (int i = 0; i < n; ++i) {
+        input.x.push_back(static_cast<float>(i % 997) / 997);
+        input.y.push_back(static_cast<float>(i % 991) / 991);
+        input.labels.push_back(QString("case %1").arg(i));
+    }
+    const QString page = plot_page(input, plot_points(input));
+    QVERIFY(page.toUtf8().size() > 2 * 1024 * 1024);
+    QWebEngineView view;
+    view.resize(500, 500);
+    view.show();
+    std::unique_ptr<QTemporaryFile> file;
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    show_plot_page(&view, page, file);
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.first().first().toBool());
+    QVERIFY(file && QFile::exists(file->fileName()));
+    QCOMPARE(js(&view, "lumboPlot.chart.getDatasetMeta(0).data.length").toInt(), n);
+    QCOMPARE(js(&view, "lumboPoints[1].c").toString(), QString("case 1"));
+
+    // A small page goes by setHtml again, and the file goes.
+    const QString name = file->fileName();
+    loaded.clear();
+    input.x.resize(3);
+    input.y.resize(3);
+    show_plot_page(&view, plot_page(input, plot_points(input)), file);
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(!file);
+    QVERIFY(!QFile::exists(name));
+    QCOMPARE(js(&view, "lumboPlot.points").toInt(), 3);
 }
 
 LUMBO_TEST_MAIN(TestXYPlot)
