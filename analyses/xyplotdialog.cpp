@@ -22,13 +22,14 @@ void show_plot_page(QWebEngineView* view, const QString& page,
         return;
     }
     file.reset(new QTemporaryFile(QDir::tempPath() + "/lumbo-plot-XXXXXX.html"));
-    if (!file->open()) {
+    const QByteArray head("<!DOCTYPE html><meta charset=\"utf-8\">");
+    if (!file->open() || file->write(head) != head.size() ||
+        file->write(bytes) != bytes.size() || !file->flush()) {
         // Nothing else can show it: the view reports the failed load.
+        file.reset();
         view->setHtml(page, QUrl());
         return;
     }
-    file->write("<!DOCTYPE html><meta charset=\"utf-8\">");
-    file->write(bytes);
     file->close();
     // The page needs nothing but itself.
     view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);

@@ -325,6 +325,13 @@ void TestXYPlot::in_range_plot_and_zoom() {
     // The label arrives as text: the same characters, no markup, no script.
     QCOMPARE(js(view, "lumboPoints[0].c").toString(), label);
     QCOMPARE(js(view, "lumboPlot.tooltipText(0)").toString(), "2) " + label + ": 0.9,0.8");
+    // The tooltip the chart itself shows over the first point.
+    QCOMPARE(js(view, "var c=lumboPlot.chart;"
+                      "c.tooltip.setActiveElements([{datasetIndex:0,index:0}],{x:0,y:0});"
+                      "c.update();c.tooltip.body.map(function(b){return b.lines.join('');})"
+                      ".join('|')")
+                 .toString(),
+             "2) " + label + ": 0.9,0.8");
     QCOMPARE(js(view, "typeof window.injected").toString(), QString("undefined"));
     QCOMPARE(js(view, "document.scripts.length").toInt(), 1);
     QCOMPARE(label_text(plot.dialog.get(), "consistencyx"), QString("Consistency X <= Y: 0.611111"));
