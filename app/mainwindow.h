@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ class MainWindow;
 }
 
 class QCloseEvent;
+class QJSEngine;
 class StringData;
 
 // The application shell: the data sheet, the results pane and the menus.
@@ -101,6 +103,10 @@ private:
     // was written, so that callers about to discard the sheet stop.
     bool save_to(const QString& name);
     bool save_as();
+    // Compute: writes one target variable from an expression, case by case
+    // (transform/compute.cpp).
+    void compute(const QString& target, const QString& expression, QStringList& names,
+                 std::vector<int>& columns, QJSEngine& engine);
 
     TruthTable truth_table;
     bool modified = false;

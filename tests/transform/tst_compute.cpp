@@ -1,0 +1,293 @@
+// Variables > Compute: the expression library, the name scan and "~"
+// rewrite, and the command run through its dialog on fixture sheets.
+#include "app/mainwindow.h"
+#include "commands.h"
+#include "modal.h"
+#include "transform/compute.h"
+#include "transform/computedialog.h"
+#include "transform/prelude.h"
+#include "transform_helpers.h"
+
+#include <QDialogButtonBox>
+#include <QJSEngine>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+class TestCompute : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        QCOMPARE(modal::unexpected(), QStringList());
+        modal::reset();
+    }
+    void prelude_values_data();
+    void prelude_values();
+    void expression_names_data();
+    void expression_names();
+    void rewrite_negations_data();
+    void rewrite_negations();
+    void dialog_lists_and_placeholder();
+    void dialog_ok_state();
+    void compute_command_data();
+    void compute_command();
+    void dualcal();
+    void dualcal_needs_five_arguments_data();
+    void dualcal_needs_five_arguments();
+    void replace_variable_data();
+    void replace_variable();
+    void empty_sheet_asks_for_cases();
+    void cell_that_is_no_number_data();
+    void cell_that_is_no_number();
+};
+
+void TestCompute::prelude_values_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<double>("value");
+    QTest::newRow("crossover") << "calibrate(5, 10, 5, 0)" << 0.5;
+    QTest::newRow("full membership") << "calibrate(10, 10, 5, 0)" << 0.95;
+    QTest::newRow("full non-membership") << "calibrate(0, 10, 5, 0)" << 0.05;
+    QTest::newRow("falling") << "calibrate(10, 0, 5, 10)" << 0.05;
+    QTest::newRow("between") << "calibrate(7, 10, 5, 0)" << 0.77;
+    QTest::newRow("far above") << "calibrate(1000, 10, 5, 0)" << 1.0;
+    QTest::newRow("far below") << "calibrate(-1000, 10, 5, 0)" << 0.0;
+    QTest::newRow("and") << "fuzzyand(0.3, 0.8)" << 0.3;
+    QTest::newRow("or") << "fuzzyor(0.3, 0.8)" << 0.8;
+    QTest::newRow("and capped") << "fuzzyand(1.7)" << 1.0;
+    QTest::newRow("or floored") << "fuzzyor(-2)" << 0.0;
+    QTest::newRow("and of none") << "fuzzyand()" << 1.0;
+    QTest::newRow("or of none") << "fuzzyor()" << 0.0;
+    QTest::newRow("not") << "fuzzynot(0.25)" << 0.75;
+    QTest::newRow("pow") << "pow(2, 3)" << 8.0;
+    QTest::newRow("round half up") << "round(-2.5)" << -2.0;
+    QTest::newRow("natural log") << "log(exp(2))" << 2.0;
+    QTest::newRow("log10") << "log10(1000)" << 3.0;
+    QTest::newRow("cbrt") << "cbrt(27)" << 3.0;
+}
+
+void TestCompute::prelude_values() {
+    QFETCH(QString, expression);
+    QFETCH(double, value);
+    QJSEngine engine;
+    QString error;
+    QVERIFY2(load_prelude(engine, error), qPrintable(error));
+    QCOMPARE(engine.evaluate(expression).toNumber(), value);
+}
+
+void TestCompute::expression_names_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("functions skipped") << "fuzzyand(A, ~B)" << QStringList{"A", "B"};
+    QTest::newRow("repeats and digits") << "x1+x1*2" << QStringList{"x1", "x1"};
+    QTest::newRow("underscore and dot end names") << "a_b.c" << QStringList{"a", "b", "c"};
+    QTest::newRow("exponent letters") << "1e5*A" << QStringList{"e5", "A"};
+    QTest::newRow("name at the end") << "3+Zz" << QStringList{"Zz"};
+    QTest::newRow("unicode letters") << "Größe/2" << QStringList{"Größe"};
+}
+
+void TestCompute::expression_names() {
+    QFETCH(QString, expression);
+    QFETCH(QStringList, names);
+    QCOMPARE(::expression_names(expression), names);
+}
+
+void TestCompute::rewrite_negations_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("rewritten");
+    QTest::newRow("last argument") << "fuzzyand(A, ~B)" << "fuzzyand(A, B_negated)";
+    QTest::newRow("before a comma") << "fuzzyor(~A,B)" << "fuzzyor(A_negated,B)";
+    QTest::newRow("two in a row") << "fuzzyand(~A,~B)" << "fuzzyand(A_negated,B_negated)";
+    QTest::newRow("digits") << "~x1*2" << "x1_negated*2";
+    QTest::newRow("operator on a number") << "~3" << "~3";
+}
+
+void TestCompute::rewrite_negations() {
+    QFETCH(QString, expression);
+    QFETCH(QString, rewritten);
+    QCOMPARE(::rewrite_negations(expression), rewritten);
+}
+
+void TestCompute::dialog_lists_and_placeholder() {
+    ComputeDialog dialog({"A", "B"});
+    QCOMPARE(dialog.windowTitle(), QString("Compute Variable"));
+    auto* functions = dialog.findChild<QListWidget*>("functions");
+    auto* operators = dialog.findChild<QListWidget*>("operators");
+    QCOMPARE(functions->count(), 28);
+    QCOMPARE(functions->item(12)->text(), QString("dualcal(x,n1,n2,n3,n4)"));
+    QCOMPARE(functions->item(21)->text(), QString("pow(x)"));
+    QCOMPARE(operators->count(), 16);
+    QCOMPARE(operators->item(15)->text(), QString("||"));
+
+    auto* editor = dialog.findChild<QPlainTextEdit*>("expression");
+    auto* variables = dialog.findChild<QListWidget*>("variables");
+    // Clicking a function selects its first placeholder; typing replaces it.
+    QTest::mouseClick(functions->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      functions->visualItemRect(functions->item(7)).center());
+    QCOMPARE(editor->toPlainText(), QString("calibrate(x,n1,n2,n3)"));
+    QCOMPARE(editor->textCursor().selectedText(), QString("x"));
+    QVERIFY(functions->selectedItems().isEmpty());
+    QTest::mouseClick(variables->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      variables->visualItemRect(variables->item(1)).center());
+    QCOMPARE(editor->toPlainText(), QString("calibrate(B,n1,n2,n3)"));
+    QVERIFY(variables->selectedItems().isEmpty());
+    QTest::mouseClick(operators->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      operators->visualItemRect(operators->item(6)).center());
+    QCOMPARE(editor->toPlainText(), QString("calibrate(B>,n1,n2,n3)"));
+}
+
+void TestCompute::dialog_ok_state() {
+    ComputeDialog dialog({"A", "B"});
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok);
+    auto* target = dialog.findChild<QLineEdit*>("target");
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClicks(target, "A");
+    type_expression(&dialog, "1");
+    QVERIFY(!ok->isEnabled()); // a numeric variable is never overwritten by accident
+    QTest::keyClicks(target, "2");
+    QVERIFY(ok->isEnabled());
+    type_expression(&dialog, "");
+    QVERIFY(!ok->isEnabled());
+    target->clear();
+    QTest::keyClicks(target, "9x_y"); // only a letter can start a name
+    QCOMPARE(target->text(), QString("x_y"));
+}
+
+void TestCompute::compute_command_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("values");
+    // transform.csv: A = 0.3, 0.7, empty; B = 0.6, 0.2, 0.5; X = 5, 10, 0.
+    QTest::newRow("and with a negation") << "Y" << "fuzzyand(A, ~B)"
+                                         << QStringList{"0.30", "0.70", ""};
+    QTest::newRow("negation before a comma") << "Y" << "fuzzyor(~A,B)"
+                                             << QStringList{"0.70", "0.30", ""};
+    QTest::newRow("calibrate") << "Y" << "calibrate(X, 10, 5, 0)"
+                               << QStringList{"0.50", "0.95", "0.05"};
+    QTest::newRow("two decimals") << "Y" << "X*2" << QStringList{"10.00", "20.00", "0.00"};
+    QTest::newRow("pow of two arguments") << "Y" << "pow(X, 2)"
+                                          << QStringList{"25.00", "100.00", "0.00"};
+    QTest::newRow("failing expression") << "Y" << "X +* 2" << QStringList{"nan", "nan", "nan"};
+    QTest::newRow("misspelled variable") << "Y" << "Xx + 1" << QStringList{"nan", "nan", "nan"};
+    QTest::newRow("exponent is no variable") << "Y" << "1e2 * A"
+                                             << QStringList{"30.00", "70.00", ""};
+}
+
+void TestCompute::compute_command() {
+    QFETCH(QString, target);
+    QFETCH(QString, expression);
+    QFETCH(QStringList, values);
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    QVERIFY(!action(mw, "actionSave")->isEnabled());
+    modal::answer(compute_answer(target, expression));
+    run(mw, "actionCompute");
+    QCOMPARE(column_texts(mw, target), values);
+    QCOMPARE(sheet(mw)->columnCount(), 5);
+    QCOMPARE_TEXT(pane(mw), "compute: " + target + " = " + expression + "\n\n");
+    QVERIFY(action(mw, "actionSave")->isEnabled());
+    const int c = mw.column_index(target);
+    QCOMPARE(sheet(mw)->item(0, c)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+void TestCompute::dualcal() {
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    modal::answer(compute_answer("T", "dualcal(X, 10, 5, 0, 20)"));
+    run(mw, "actionCompute");
+    // THI = calibrate(X, 10, 5, 0), TLO = calibrate(X, 20, 0, 5).
+    QCOMPARE(column_texts(mw, "THI"), (QStringList{"0.50", "0.95", "0.05"}));
+    QCOMPARE(column_texts(mw, "TLO"), (QStringList{"0.68", "0.82", "0.50"}));
+    QCOMPARE(mw.column_index("T"), -1);
+    QCOMPARE_TEXT(pane(mw), "compute: T = dualcal(X, 10, 5, 0, 20)\n\n");
+}
+
+void TestCompute::dualcal_needs_five_arguments_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("four") << "dualcal(X, 10, 5, 0)";
+    QTest::newRow("six") << "dualcal(X, 10, 5, 0, 20, 3)";
+    QTest::newRow("empty argument") << "dualcal(X, 10, , 0, 20)";
+    QTest::newRow("unclosed") << "dualcal(X, 10, 5, 0, 20";
+}
+
+void TestCompute::dualcal_needs_five_arguments() {
+    QFETCH(QString, expression);
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    QString title, text;
+    modal::answer(compute_answer("T", expression));
+    modal::answer(modal::press_button(QMessageBox::Ok, &text, &title));
+    run(mw, "actionCompute");
+    QCOMPARE(title, QString("Compute Problem"));
+    QCOMPARE(text, QString("dualcal takes five arguments separated by commas: "
+                           "dualcal(x,n1,n2,n3,n4)."));
+    QCOMPARE(sheet(mw)->columnCount(), 4);
+    QCOMPARE(pane(mw), QString());
+    QVERIFY(!action(mw, "actionSave")->isEnabled());
+}
+
+void TestCompute::replace_variable_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("replace") << int(QMessageBox::Yes) << QStringList{"1.30", "1.70", ""};
+    QTest::newRow("decline") << int(QMessageBox::No) << QStringList{"one", "two", "three"};
+}
+
+void TestCompute::replace_variable() {
+    QFETCH(int, answer);
+    QFETCH(QStringList, values);
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    QString title, text;
+    modal::answer(compute_answer("label", "A + 1")); // a text variable may be the target
+    modal::answer(modal::press_button(answer, &text, &title));
+    run(mw, "actionCompute");
+    QCOMPARE(title, QString("Replace Variable"));
+    QCOMPARE(text, QString("Variable label exists. Replace it with computed values?"));
+    QCOMPARE(column_texts(mw, "label"), values);
+    QCOMPARE(sheet(mw)->columnCount(), 4);
+    QCOMPARE_TEXT(pane(mw), "compute: label = A + 1\n\n");
+}
+
+void TestCompute::empty_sheet_asks_for_cases() {
+    MainWindow mw;
+    modal::answer(compute_answer("T", "2/4"));
+    modal::answer(modal::enter_int(2));
+    run(mw, "actionCompute");
+    QCOMPARE(column_texts(mw, "T"), (QStringList{"0.50", "0.50"}));
+}
+
+void TestCompute::cell_that_is_no_number_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("endless loop") << "inject_loop.csv" << "A + B"
+                                  << "Case 2 of variable A holds \"0;while(1){}\", which is not a number.";
+    QTest::newRow("assignment to another variable")
+        << "inject_assign.csv" << "fuzzyand(B, ~A)"
+        << "Case 2 of variable A holds \"0.2;B=0.9\", which is not a number.";
+    QTest::newRow("missing marker") << "dash.csv" << "B * 2"
+                                    << "Case 2 of variable B holds \"-\", which is not a number.";
+}
+
+void TestCompute::cell_that_is_no_number() {
+    QFETCH(QString, file);
+    QFETCH(QString, expression);
+    QFETCH(QString, message);
+    MainWindow mw;
+    open_data(mw, fixture(file));
+    const int columns = sheet(mw)->columnCount();
+    QStringList seen;
+    modal::answer(compute_answer("Y", expression));
+    modal::answer(modal::note(&seen));
+    run(mw, "actionCompute");
+    QCOMPARE(seen, QStringList{"Compute Problem: " + message});
+    // Refused before anything was written.
+    QCOMPARE(sheet(mw)->columnCount(), columns);
+    QCOMPARE(pane(mw), QString());
+    QVERIFY(!action(mw, "actionSave")->isEnabled());
+}
+
+LUMBO_TEST_MAIN(TestCompute)
+#include "tst_compute.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+// The parts of Cases > Select If that need no dialog.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class MainWindow;
+class QJSEngine;
+
+// The numeric variables a condition can use: the names that can be script
+// variables, with their columns. Other names are left out of the engine.
+struct ConditionVariables {
+    QStringList names;
+    std::vector<int> columns;
+};
+ConditionVariables condition_variables(const MainWindow& main_window,
+                                       const std::vector<std::string>& numeric);
+
+// The refusal for the first cell of those variables that holds neither a
+// number nor nothing, or an empty text when every case can be evaluated.
+QString check_condition_cells(const MainWindow& main_window, const ConditionVariables& variables,
+                              int rows);
+
+// Evaluates the condition for one case in an engine holding the prelude: each
+// variable is a global holding the case's number, or null for an empty cell.
+// A condition that fails counts as true, as the engine converts its error.
+bool condition_holds(QJSEngine& engine, const QString& condition,
+                     const ConditionVariables& variables, const MainWindow& main_window,
+                     int row);
