@@ -1,0 +1,204 @@
+// Cases > Select If and Cancel Selection through the menu, on fixture
+// sheets, and what the analyses then read.
+#include "app/mainwindow.h"
+#include "commands.h"
+#include "modal.h"
+#include "transform/selectifdialog.h"
+#include "transform_helpers.h"
+#include "truthtable/truthtablewindow.h"
+
+#include <QListWidget>
+#include <QMessageBox>
+#include <QtTest>
+
+namespace {
+
+// Which rows of the sheet are selected, as "1" (selected) or "0".
+QString selection(MainWindow& mw) {
+    QString s;
+    for (int r = 0; r < sheet(mw)->rowCount(); ++r) {
+        bool on = true;
+        for (int c = 0; c < sheet(mw)->columnCount(); ++c)
+            if (QTableWidgetItem* item = sheet(mw)->item(r, c))
+                on = on && (item->flags() & Qt::ItemIsEnabled);
+        s += on ? '1' : '0';
+    }
+    return s;
+}
+
+void select_if(MainWindow& mw, const QString& condition) {
+    modal::answer(select_if_answer(condition));
+    run(mw, "actionSelect_If");
+}
+
+} // namespace
+
+class TestSelectIf : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        QCOMPARE(modal::unexpected(), QStringList());
+        modal::reset();
+    }
+    void dialog_lists();
+    void select_data();
+    void select();
+    void select_again_replaces_the_selection();
+    void cancel_selection_keeps_the_modified_flag();
+    void truth_table_leaves_deselected_cases_out();
+    void computed_cells_follow_the_selection();
+    void cell_that_is_no_number_data();
+    void cell_that_is_no_number();
+    void header_that_is_no_name();
+};
+
+void TestSelectIf::dialog_lists() {
+    SelectIfDialog dialog({"A", "B"});
+    QCOMPARE(dialog.windowTitle(), QString("Select If"));
+    auto* functions = dialog.findChild<QListWidget*>("functions");
+    QCOMPARE(functions->count(), 27);
+    QVERIFY(functions->findItems("dualcal(x,n1,n2,n3,n4)", Qt::MatchExactly).isEmpty());
+    QCOMPARE(functions->item(12)->text(), QString("exp(x)"));
+    QCOMPARE(dialog.findChild<QListWidget*>("operators")->count(), 16);
+    QCOMPARE(dialog.findChild<QListWidget*>("variables")->count(), 2);
+}
+
+void TestSelectIf::select_data() {
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QVector<float>>("column_a");
+    // transform.csv: A = 0.3, 0.7, empty (null); B = 0.6, 0.2, 0.5.
+    QTest::newRow("threshold") << "A > 0.5" << "010" << QVector<float>{0.7f};
+    QTest::newRow("empty is null") << "A == null" << "001" << QVector<float>{99};
+    QTest::newRow("prelude function") << "fuzzyand(A, B) >= 0.2" << "110"
+                                      << QVector<float>{0.3f, 0.7f};
+    QTest::newRow("every case") << "B > 0" << "111" << QVector<float>{0.3f, 0.7f, 99};
+    QTest::newRow("text variable fails, so true") << "label == 'one'" << "111"
+                                                  << QVector<float>{0.3f, 0.7f, 99};
+}
+
+void TestSelectIf::select() {
+    QFETCH(QString, condition);
+    QFETCH(QString, selected);
+    QFETCH(QVector<float>, column_a);
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    select_if(mw, condition);
+    QCOMPARE(selection(mw), selected);
+    const std::vector<float> a = mw.get_column("A");
+    QCOMPARE(QVector<float>(a.begin(), a.end()), column_a);
+    QCOMPARE(action(mw, "actionCancel_Selection")->isEnabled(), selected.contains('0'));
+    QCOMPARE_TEXT(pane(mw), "select cases if " + condition + "\n\n");
+    QVERIFY(!action(mw, "actionSave")->isEnabled()); // selecting is no edit
+}
+
+void TestSelectIf::select_again_replaces_the_selection() {
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    select_if(mw, "A > 0.5");
+    QCOMPARE(selection(mw), QString("010"));
+    select_if(mw, "A < 0.5"); // null compares as 0
+    QCOMPARE(selection(mw), QString("101"));
+    QCOMPARE_TEXT(pane(mw), "select cases if A > 0.5\n\nselect cases if A < 0.5\n\n");
+}
+
+void TestSelectIf::cancel_selection_keeps_the_modified_flag() {
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    QVERIFY(!action(mw, "actionCancel_Selection")->isEnabled());
+    sheet(mw)->item(0, 1)->setText("0.9"); // an edit: Save becomes enabled
+    QVERIFY(action(mw, "actionSave")->isEnabled());
+    select_if(mw, "B > 0.5");
+    QCOMPARE(selection(mw), QString("100"));
+    QVERIFY(action(mw, "actionSave")->isEnabled());
+    action(mw, "actionCancel_Selection")->trigger();
+    QCOMPARE(selection(mw), QString("111"));
+    QVERIFY(!action(mw, "actionCancel_Selection")->isEnabled());
+    QVERIFY(action(mw, "actionSave")->isEnabled());
+    QCOMPARE(mw.get_column("A").size(), size_t(3));
+    QCOMPARE_TEXT(pane(mw), "select cases if B > 0.5\n\n");
+}
+
+void TestSelectIf::truth_table_leaves_deselected_cases_out() {
+    MainWindow mw;
+    open_data(mw, fixture("crisp.csv"));
+    select_if(mw, "A == 1"); // Cat and Dog are left out
+    QCOMPARE(selection(mw), QString("110011"));
+    run_truth_table(mw, select_variables("Y", {"A", "B"}));
+    QTableWidget* grid = mw.get_truth_table_window().table();
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        rows << grid->item(r, 0)->text() + grid->item(r, 1)->text() + " " +
+                    grid->item(r, TruthTableWindow::number_column)->text();
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"00 0", "01 0", "10 2", "11 2"}));
+
+    action(mw, "actionCancel_Selection")->trigger();
+    run_truth_table(mw, select_variables("Y", {"A", "B"}));
+    rows.clear();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        rows << grid->item(r, 0)->text() + grid->item(r, 1)->text() + " " +
+                    grid->item(r, TruthTableWindow::number_column)->text();
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"00 1", "01 1", "10 2", "11 2"}));
+}
+
+void TestSelectIf::computed_cells_follow_the_selection() {
+    // A variable computed after a selection has no value for the
+    // deselected cases either, so columns read together stay aligned.
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    select_if(mw, "B < 0.6");
+    modal::answer(compute_answer("Y", "B * 2"));
+    run(mw, "actionCompute");
+    QCOMPARE(selection(mw), QString("011"));
+    QCOMPARE(mw.get_column("Y"), (std::vector<float>{0.4f, 1.0f}));
+    QCOMPARE(mw.get_column("B"), (std::vector<float>{0.2f, 0.5f}));
+    QCOMPARE(column_texts(mw, "Y"), (QStringList{"1.20", "0.40", "1.00"}));
+}
+
+void TestSelectIf::cell_that_is_no_number_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("endless loop") << "inject_loop.csv"
+                                  << "Case 2 of variable A holds \"0;while(1){}\", which is not a number.";
+    QTest::newRow("assignment to another variable")
+        << "inject_assign.csv" << "Case 2 of variable A holds \"0.2;B=0.9\", which is not a number.";
+    QTest::newRow("missing marker") << "dash.csv"
+                                    << "Case 2 of variable B holds \"-\", which is not a number.";
+}
+
+void TestSelectIf::cell_that_is_no_number() {
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    MainWindow mw;
+    open_data(mw, fixture(file));
+    QStringList seen;
+    modal::answer(select_if_answer("B > 0.25"));
+    modal::answer(modal::note(&seen));
+    run(mw, "actionSelect_If");
+    QCOMPARE(seen, QStringList{"Select If Problem: " + message});
+    QVERIFY(!selection(mw).contains('0'));
+    QVERIFY(!action(mw, "actionCancel_Selection")->isEnabled());
+    QCOMPARE(pane(mw), QString());
+}
+
+void TestSelectIf::header_that_is_no_name() {
+    // A header holding script text never reaches the engine: the other
+    // variables work, and naming it in a condition fails (so every case
+    // stays selected) rather than running it.
+    MainWindow mw;
+    QStringList warnings;
+    modal::answer(modal::choose_file(fixture("inject_header.dat")));
+    modal::answer(modal::note(&warnings)); // the load reports the invalid name
+    run(mw, "actionOpen");
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(mw.column_index("x;while(1){}"), 1);
+    select_if(mw, "A > 0.5");
+    QCOMPARE(selection(mw), QString("10"));
+    select_if(mw, "x > 0");
+    QCOMPARE(selection(mw), QString("11"));
+}
+
+LUMBO_TEST_MAIN(TestSelectIf)
+#include "tst_selectif.moc"
