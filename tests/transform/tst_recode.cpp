@@ -87,6 +87,7 @@ private slots:
     void code_new_variable();
     void recode_existing_variables();
     void new_values_as_cells();
+    void sorted_column_recoded_in_place();
     void value_required_data();
     void value_required();
     void ok_state_and_remove();
@@ -168,6 +169,19 @@ void TestRecode::new_values_as_cells() {
     QCOMPARE(t->item(0, 2)->text(), QString("1.5"));
     QCOMPARE(t->item(0, 2)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
     QCOMPARE(t->item(1, 2)->text(), QString("high"));
+}
+
+void TestRecode::sorted_column_recoded_in_place() {
+    // Rows must not move under the command while it writes into the column
+    // the sheet is sorted by; the sheet sorts again afterwards.
+    MainWindow mw;
+    open_data(mw, fixture("recode.csv"));
+    sheet(mw)->sortByColumn(0, Qt::AscendingOrder);
+    QCOMPARE(column_texts(mw, "X"), (QStringList{"0", "1", "3", "5", "6"}));
+    modal::answer(recode_answer({"lowest through 3 -> 10"}, QString(), {"X"}));
+    run(mw, "actionRecode");
+    QCOMPARE(column_texts(mw, "X"), (QStringList{"5", "6", "10", "10", "10"}));
+    QCOMPARE(column_texts(mw, "Z"), (QStringList{"", "2", "1.5", "7", "99"}));
 }
 
 void TestRecode::value_required_data() {
