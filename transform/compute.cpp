@@ -12,8 +12,11 @@
 
 namespace {
 
+// A name starts at a letter and runs over letters, digits and "_", the
+// characters a variable name may hold, so that a variable such as x_1 (which
+// Compute itself may have made) can be used in the next expression.
 bool name_start(QChar c) { return c.isLetter(); }
-bool name_part(QChar c) { return c.isLetter() || c.isDigit(); }
+bool name_part(QChar c) { return c.isLetter() || c.isDigit() || c == QLatin1Char('_'); }
 
 } // namespace
 

@@ -11,7 +11,7 @@ class MainWindow;
 class QJSEngine;
 
 // The names an expression refers to, left to right, repeats included: a name
-// starts at a letter and runs over letters and digits; a name directly
+// starts at a letter and runs over letters, digits and "_"; a name directly
 // followed by "(" is a function and left out.
 QStringList expression_names(const QString& expression);
 

@@ -33,6 +33,7 @@ private slots:
     void dialog_ok_state();
     void compute_command_data();
     void compute_command();
+    void names_with_underscores();
     void dualcal();
     void dualcal_needs_five_arguments_data();
     void dualcal_needs_five_arguments();
@@ -81,7 +82,7 @@ void TestCompute::expression_names_data() {
     QTest::addColumn<QStringList>("names");
     QTest::newRow("functions skipped") << "fuzzyand(A, ~B)" << QStringList{"A", "B"};
     QTest::newRow("repeats and digits") << "x1+x1*2" << QStringList{"x1", "x1"};
-    QTest::newRow("underscore and dot end names") << "a_b.c" << QStringList{"a", "b", "c"};
+    QTest::newRow("underscore inside, dot ends names") << "a_b.c+_d" << QStringList{"a_b", "c", "d"};
     QTest::newRow("exponent letters") << "1e5*A" << QStringList{"e5", "A"};
     QTest::newRow("name at the end") << "3+Zz" << QStringList{"Zz"};
     QTest::newRow("unicode letters") << "Größe/2" << QStringList{"Größe"};
@@ -100,6 +101,7 @@ void TestCompute::rewrite_negations_data() {
     QTest::newRow("before a comma") << "fuzzyor(~A,B)" << "fuzzyor(A_negated,B)";
     QTest::newRow("two in a row") << "fuzzyand(~A,~B)" << "fuzzyand(A_negated,B_negated)";
     QTest::newRow("digits") << "~x1*2" << "x1_negated*2";
+    QTest::newRow("underscore") << "~x_1" << "x_1_negated";
     QTest::newRow("operator on a number") << "~3" << "~3";
 }
 
@@ -189,6 +191,17 @@ void TestCompute::compute_command() {
     QVERIFY(action(mw, "actionSave")->isEnabled());
     const int c = mw.column_index(target);
     QCOMPARE(sheet(mw)->item(0, c)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+void TestCompute::names_with_underscores() {
+    MainWindow mw;
+    open_data(mw, fixture("underscore.csv"));
+    modal::answer(compute_answer("y_2", "x_1 * 2"));
+    run(mw, "actionCompute");
+    modal::answer(compute_answer("z", "fuzzyand(~y_2, 0.5)"));
+    run(mw, "actionCompute");
+    QCOMPARE(column_texts(mw, "y_2"), (QStringList{"0.40", "1.00"}));
+    QCOMPARE(column_texts(mw, "z"), (QStringList{"0.50", "0.00"}));
 }
 
 void TestCompute::dualcal() {
