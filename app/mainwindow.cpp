@@ -2,6 +2,7 @@
 
 #include "app/numstrtablewidgetitem.h"
 #include "app/settings.h"
+#include "app/sheetheader.h"
 #include "data/datafile.h"
 #include "truthtable/stringdata.h"
 #include "ui_mainwindow.h"
@@ -12,6 +13,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <cmath>
 
 namespace {
@@ -29,15 +32,41 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     truth_table_window.setParent(this, truth_table_window.windowFlags());
     ui->tableWidget->horizontalHeader()->setSectionsMovable(true);
     ui->tableWidget->horizontalHeader()->viewport()->installEventFilter(this);
+    // Installed after the rename filter, so that it sees a double-click first.
+    new HeaderClickSorter(ui->tableWidget);
 
     QFont font("Courier");
     font.setStyleHint(QFont::TypeWriter);
     ui->results->setFont(font);
+    // Reports are laid out in columns of a type-writer face: a line is never
+    // broken, the pane scrolls sideways instead.
+    ui->results->setLineWrapMode(QPlainTextEdit::NoWrap);
+    size_results_pane();
 
     lastDirectory = app_settings().value("path").toString();
     modified = false;
     showMaximized();
     update_menus();
+}
+
+void MainWindow::size_results_pane() {
+    // Room for a report line of 80 characters, as long as the sheet keeps at
+    // least two fifths of the window; the sheet takes every later change of
+    // the window's width.
+    const QPlainTextEdit* pane = ui->results;
+    const int line = pane->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('M')));
+    const int wanted = line + 2 * static_cast<int>(pane->document()->documentMargin()) +
+                       2 * pane->frameWidth() +
+                       pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pane) + 2;
+    const QScreen* screen = this->screen();
+    const int total = (screen ? screen->availableGeometry().width() : width()) -
+                      centralWidget()->layout()->contentsMargins().left() -
+                      centralWidget()->layout()->contentsMargins().right() -
+                      ui->splitter->handleWidth();
+    const int pane_width = std::min(wanted, total * 3 / 5);
+    ui->splitter->setStretchFactor(0, 1);
+    ui->splitter->setStretchFactor(1, 0);
+    ui->splitter->setSizes({total - pane_width, pane_width});
 }
 
 MainWindow::~MainWindow() {

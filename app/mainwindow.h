@@ -98,6 +98,7 @@ protected:
 
 private:
     void set_modified(bool on);
+    void size_results_pane();
     void remember_directory(const QString& file);
     // Write the sheet to a file and bind the window to it; false when nothing
     // was written, so that callers about to discard the sheet stop.

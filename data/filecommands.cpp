@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "app/settings.h"
+#include "app/sheetheader.h"
 #include "data/datafile.h"
 #include "ui_mainwindow.h"
 
@@ -50,6 +51,7 @@ bool MainWindow::open_file(const QString& name) {
     DataFile reader(&file, sheet);
     reader.read(name);
     file.close();
+    fit_columns_to_contents(sheet);
 
     fileName = name;
     setWindowTitle(name);

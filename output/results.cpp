@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTextStream>
 
 void MainWindow::start_output() {
@@ -20,6 +21,9 @@ void MainWindow::start_output() {
 void MainWindow::output(const QString& text) {
     start_output();
     ui->results->insertPlainText(text);
+    // Lines are not wrapped: the pane follows the cursor down, but stays at
+    // the left edge where every report line begins.
+    ui->results->horizontalScrollBar()->setValue(0);
 }
 
 void MainWindow::output_filename() { output("File: " + fileName + "\n"); }

@@ -132,6 +132,10 @@ void TruthTable::clean_data(std::vector<unsigned long>& idx) {
 // --------------------------------------------------------------- calculation
 
 void TruthTable::calc(StringData* sd) {
+    calc(sd, Progress());
+}
+
+bool TruthTable::calc(StringData* sd, const Progress& progress) {
     const unsigned long k = conditions.size();
     nrows = static_cast<int64_t>(1 << k);
     const std::vector<float>::size_type configurations = static_cast<std::size_t>(nrows);
@@ -150,6 +154,8 @@ void TruthTable::calc(StringData* sd) {
     std::vector<float> x(configurations), sum_x(configurations), sum_xy(configurations),
         sum_xny(configurations), sum_xyny(configurations);
     for (unsigned long c = 0; c < n; ++c) {
+        if (progress && !progress(c, n))
+            return false;
         x[0] = 2.0f;
         std::size_t filled = 1;
         // Without a NaN value a case can have a membership above 0.5 only in
@@ -195,6 +201,7 @@ void TruthTable::calc(StringData* sd) {
         rows[r].sum_xny = sum_xny[r];
         rows[r].sum_xyny = sum_xyny[r];
     }
+    return true;
 }
 
 void TruthTable::calc_min(Term& term, StringData* sd, CALC_DATA& row) {

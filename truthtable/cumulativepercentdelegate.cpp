@@ -91,3 +91,15 @@ void CumulativePercentDelegate::paint(QPainter* painter, const QStyleOptionViewI
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 }
+
+QSize CumulativePercentDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const {
+    if (!shows_percent(index))
+        return QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text = display_text(index);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+}

@@ -5,8 +5,10 @@
 
 #include <QButtonGroup>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 constexpr int row_height = 10;
@@ -32,6 +34,7 @@ SelectVariablesDialog::SelectVariablesDialog(std::vector<std::string> variables,
         for (const std::string& name : *case_variables)
             ui->case_id->addItem(QString::fromStdString(name));
 
+    ui->causal_conditions->setToolTip("Double-click a condition to put it back in the list.");
     fill_variables();
     if (ui->variables->count() > 0)
         ui->variables->setCurrentRow(0);
@@ -86,7 +89,11 @@ void SelectVariablesDialog::add_condition(QString name) {
     QTableWidget* table = ui->causal_conditions;
     const int row = table->rowCount();
     table->insertRow(row);
-    table->setItem(row, 0, new QTableWidgetItem(name));
+    auto* item = new QTableWidgetItem(name);
+    // The name stands for a variable of the list: it is put back by a
+    // double-click, not edited.
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    table->setItem(row, 0, item);
     if (outcome_test) {
         auto* group = new QButtonGroup(table);
         group->setExclusive(true);
@@ -140,6 +147,16 @@ void SelectVariablesDialog::on_buttonBox_accepted() {
     double value = 0;
     if (outcome_test && !read_number_field(this, ui->outcome_value->text(), "the outcome value", value))
         return;
+    const int chosen = ui->causal_conditions->rowCount();
+    if (max_conditions > 0 && chosen > max_conditions) {
+        QMessageBox::critical(this, "Too Many Conditions",
+                              QString("A truth table can have at most %1 causal conditions; "
+                                      "%2 were chosen.")
+                                  .arg(max_conditions)
+                                  .arg(chosen),
+                              QMessageBox::Ok);
+        return;
+    }
     outcome_text = ui->outcome->text();
     outcome_op_text = ui->outcome_op->currentText();
     outcome_value_text = ui->outcome_value->text();
@@ -156,6 +173,29 @@ void SelectVariablesDialog::on_buttonBox_accepted() {
                                                                   : 0);
     }
     accept();
+}
+
+void SelectVariablesDialog::on_causal_conditions_cellDoubleClicked(int row, int) {
+    QTableWidget* table = ui->causal_conditions;
+    const QTableWidgetItem* item = table->item(row, 0);
+    if (!item)
+        return;
+    QString name = item->text();
+    if (name.startsWith(QLatin1Char('~')))
+        name.remove(0, 1);
+    table->removeRow(row);
+    // Back at its place in the order the variables were offered.
+    const auto rank = [this](const QString& variable) {
+        const auto found =
+            std::find(variable_list.begin(), variable_list.end(), variable.toStdString());
+        return found - variable_list.begin();
+    };
+    int at = 0;
+    while (at < ui->variables->count() && rank(ui->variables->item(at)->text()) < rank(name))
+        ++at;
+    ui->variables->insertItem(at, name);
+    ui->variables->setCurrentRow(at);
+    update_buttons();
 }
 
 void SelectVariablesDialog::on_buttonBox_rejected() {

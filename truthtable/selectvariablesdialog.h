@@ -32,6 +32,10 @@ public:
     // The case label variable, or empty when no cases are to be shown.
     QString get_case_id() const;
     void show_add_negated();
+    // OK refuses more conditions than this (0: no limit) with a message and
+    // keeps the dialog open with the choice as it is, so that the user can
+    // remove some.
+    void set_max_conditions(int n) { max_conditions = n; }
 
     // Filled on OK.
     bool outcome_test;
@@ -53,6 +57,8 @@ private slots:
     void on_buttonBox_clicked(QAbstractButton* button);
     void on_buttonBox_accepted();
     void on_buttonBox_rejected();
+    // Double-clicking a chosen condition puts its variable back in the list.
+    void on_causal_conditions_cellDoubleClicked(int row, int column);
 
 private:
     // Takes the current variable out of the list; empty when there is none.
@@ -61,4 +67,5 @@ private:
 
     Ui::SelectVariablesDialog* ui;
     std::vector<std::string> variable_list;
+    int max_conditions = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,11 @@ public:
     void clean_conditions(StringData* sd);
     void clean_data(std::vector<unsigned long>& idx);
     void calc(StringData* sd);
+    // As calc(sd), calling `progress(cases done, cases)` as it goes; when that
+    // returns false the calculation stops, leaves the rows incomplete and
+    // returns false.
+    using Progress = std::function<bool(unsigned long, unsigned long)>;
+    bool calc(StringData* sd, const Progress& progress);
     void calc_min(Term& term, StringData* sd, CALC_DATA& row);
     void calc_min(Term& term, int* n, float* sum_x, float* sum_xy, float* sum_xny, float* sum_xyny);
     void calc_max(std::vector<Term>& terms, Term* excluded, int* n, float* sum_xy, float* sum_xyny,

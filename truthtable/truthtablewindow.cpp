@@ -11,12 +11,17 @@
 #include "truthtable/truthtable.h"
 #include "ui_truthtablewindow.h"
 
+#include "app/busy.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalMapper>
 #include <QTextStream>
 #include <algorithm>
@@ -75,7 +80,42 @@ void TruthTableWindow::init(MainWindow* mw, TruthTable* tt, StringData* sd, bool
     ui->specifyAnalysis->setText(analysis_mode ? "Run" : "Specify Analysis");
     ui->standardAnalyses->setVisible(!analysis_mode);
     ui->actionDelete_and_code->setText(analysis_mode ? "Delete..." : "Delete and code...");
+    const BusyCursor busy;
     on_reset_clicked();
+    fit_to_grid();
+}
+
+void TruthTableWindow::fit_to_grid() {
+    QTableWidget* t = ui->tableWidget;
+    const int frame = 2 * t->frameWidth();
+    const int scroll_bar = t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t);
+    int width = frame + scroll_bar;
+    for (int c = 0; c < t->columnCount(); ++c)
+        width += t->columnWidth(c);
+    const QRect screen_area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize limit = screen_area.size() * 9 / 10;
+    int height = frame + t->horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < t->rowCount() && height < limit.height(); ++r)
+        height += t->rowHeight(r);
+    // Margins beside the grid; menu bar, buttons and margins above and below.
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    const int around_height = sizeHint().height() - t->sizeHint().height();
+    QSize wanted(width + margins.left() + margins.right(), height + around_height);
+    wanted = wanted.expandedTo(minimumSizeHint()).boundedTo(limit);
+    // The size the window was designed at is the least it opens with.
+    resize(wanted.expandedTo(QSize(800, 600)));
+
+    // Keep a window that has grown within the screen.
+    QRect area = frameGeometry();
+    if (area.right() > screen_area.right())
+        area.moveRight(screen_area.right());
+    if (area.bottom() > screen_area.bottom())
+        area.moveBottom(screen_area.bottom());
+    if (area.left() < screen_area.left())
+        area.moveLeft(screen_area.left());
+    if (area.top() < screen_area.top())
+        area.moveTop(screen_area.top());
+    move(area.topLeft());
 }
 
 // ------------------------------------------------------------------ the grid
@@ -121,6 +161,9 @@ void TruthTableWindow::on_reset_clicked() {
     t->setHorizontalHeaderLabels(headers);
 
     t->sortItems(number_column, Qt::DescendingOrder);
+    // Every header and figure readable, the cumulative percentages and the
+    // "cases" buttons included.
+    t->resizeColumnsToContents();
     t->clearSelection();
     on_tableWidget_itemSelectionChanged();
 }
@@ -246,6 +289,7 @@ void TruthTableWindow::on_actionDelete_and_code_triggered() {
     CodeDeleteDialog dialog(QString::fromStdString(truth_table->outcome_name), analysis_mode, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    const BusyCursor busy;
     const double frequency = dialog.getDelete();
     const double consistency = dialog.getCode();
     QTableWidget* t = ui->tableWidget;

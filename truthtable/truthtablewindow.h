@@ -59,6 +59,9 @@ public slots:
 
 private:
     void fill_row(int grid_row, int model_row);
+    // Sizes the window to show every column (and as many rows as fit) where
+    // the screen allows.
+    void fit_to_grid();
     // Row of the selected cell, -1 when nothing is selected.
     int current_row() const;
     double cell_value(int row, int column) const;

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/numstrtablewidgetitem.h"
+#include "commands.h"
 #include "modal.h"
 #include "sheet.h"
 
@@ -9,6 +10,8 @@
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -39,6 +42,13 @@ void double_click_header(MainWindow& mw, int column) {
     QTest::mouseDClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+void click_header(MainWindow& mw, int column) {
+    QHeaderView* h = sheet(mw)->horizontalHeader();
+    const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2,
+                    h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -55,6 +65,9 @@ private slots:
     void number_cells();
     void missing_cells_sort_last();
     void rename_variable();
+    void rename_keeps_the_row_order();
+    void columns_fit_their_contents();
+    void results_pane_keeps_lines_whole();
     void add_and_delete();
     void add_cases_is_capped();
     void enabled_actions_follow_the_sheet();
@@ -205,6 +218,67 @@ void TestMainWindow::rename_variable() {
     QVERIFY(modal::wait_done());
     QCOMPARE(sheet_text(sheet(mw)), QString("a|gdp\n1|2"));
     QVERIFY(!action(mw, "actionSave")->isEnabled()); // a rename is not an edit
+}
+
+void TestMainWindow::rename_keeps_the_row_order() {
+    MainWindow mw;
+    mw.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mw));
+    fill(mw, {"x", "name"}, {{"3", "c"}, {"1", "a"}, {"2", "b"}});
+    const int interval = QApplication::doubleClickInterval();
+
+    // A double-click as the user makes it: a click, then the double-click.
+    modal::answer(modal::enter_text("y"));
+    click_header(mw, 0);
+    double_click_header(mw, 0);
+    QVERIFY(modal::wait_done());
+    QTest::qWait(interval + 200);
+    QCOMPARE(sheet_text(sheet(mw)), QString("y|name\n3|c\n1|a\n2|b"));
+
+    // A single click still sorts, once the time for a second click is over;
+    // the next one reverses the order.
+    click_header(mw, 0);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return sheet_text(sheet(mw)) == "y|name\n1|a\n2|b\n3|c"; }, interval + 2000));
+    click_header(mw, 0);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return sheet_text(sheet(mw)) == "y|name\n3|c\n2|b\n1|a"; }, interval + 2000));
+    QCOMPARE(sheet(mw)->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+void TestMainWindow::columns_fit_their_contents() {
+    MainWindow mw;
+    mw.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mw));
+    open_data(mw, fixture("longnames.csv"));
+    QTableWidget* t = sheet(mw);
+    const QFontMetrics metrics = t->fontMetrics();
+    // Case names show whole; a very long text is cut at a sensible width.
+    QVERIFY(t->columnWidth(0) > metrics.horizontalAdvance("UnitedKingdom"));
+    QVERIFY(t->columnWidth(1) >= t->horizontalHeader()->sectionSizeHint(1));
+    QVERIFY(t->columnWidth(2) <= metrics.averageCharWidth() * 40);
+    QVERIFY(t->columnWidth(2) > t->columnWidth(0));
+
+    // Sorting and editing keep the widths.
+    const QList<int> widths{t->columnWidth(0), t->columnWidth(1), t->columnWidth(2)};
+    t->sortItems(0, Qt::DescendingOrder);
+    t->item(1, 0)->setText("Ng");
+    QCOMPARE((QList<int>{t->columnWidth(0), t->columnWidth(1), t->columnWidth(2)}), widths);
+}
+
+void TestMainWindow::results_pane_keeps_lines_whole() {
+    MainWindow mw;
+    mw.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mw));
+    auto* pane = mw.findChild<QPlainTextEdit*>("results");
+    QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::NoWrap);
+    // Room for a line of 80 characters beside the sheet.
+    const int line = pane->fontMetrics().horizontalAdvance(QString(80, 'M'));
+    const auto* splitter = mw.findChild<QSplitter*>("splitter");
+    QVERIFY(QTest::qWaitFor([&] {
+        return pane->viewport()->width() >= std::min(line, splitter->width() * 3 / 5 - 40);
+    }));
+    QVERIFY(sheet(mw)->width() >= splitter->width() * 2 / 5 - 20);
 }
 
 void TestMainWindow::add_and_delete() {

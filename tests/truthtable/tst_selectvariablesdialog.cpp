@@ -65,6 +65,7 @@ private slots:
     void reset_keeps_the_case_label_choice();
     void outcome_test_codes();
     void negated_conditions();
+    void double_click_puts_a_condition_back();
 };
 
 void TestSelectVariablesDialog::modes_data() {
@@ -196,6 +197,37 @@ void TestSelectVariablesDialog::negated_conditions() {
     ok_button(dialog)->click();
     QCOMPARE(dialog.selected_conditions, (std::vector<std::string>{"~A", "B"}));
     QCOMPARE(dialog.get_case_id(), QString());
+}
+
+
+void TestSelectVariablesDialog::double_click_puts_a_condition_back() {
+    SelectVariablesDialog dialog(numeric, &all, true, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    pick(dialog, "Y", "set");
+    pick(dialog, "A", "add");
+    pick(dialog, "C", "add_negated");
+    pick(dialog, "B", "add");
+    QCOMPARE(list_texts(dialog), QStringList());
+    auto* table = child<QTableWidget>(dialog, "causal_conditions");
+    auto double_click = [&](int row) {
+        const QRect cell = table->visualItemRect(table->item(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    };
+    // "~C" goes back as C, at its place in the list; the others stay in order.
+    double_click(1);
+    QCOMPARE(condition_texts(dialog), (QStringList{"A", "B"}));
+    QCOMPARE(list_texts(dialog), QStringList{"C"});
+    double_click(0);
+    QCOMPARE(condition_texts(dialog), QStringList{"B"});
+    QCOMPARE(list_texts(dialog), (QStringList{"A", "C"}));
+    // A double-click opens no editor: the names are not typed here.
+    QVERIFY(!(table->item(0, 0)->flags() & Qt::ItemIsEditable));
+    double_click(0);
+    QCOMPARE(list_texts(dialog), (QStringList{"A", "B", "C"}));
+    QVERIFY(!ok_button(dialog)->isEnabled()); // no condition left
+    QVERIFY(child<QPushButton>(dialog, "add")->isEnabled());
 }
 
 LUMBO_TEST_MAIN(TestSelectVariablesDialog)

@@ -57,6 +57,7 @@ private slots:
     void clear_keeps_mode_and_outcome();
     void string_data_index();
     void crisp_four_cases();
+    void calc_reports_progress_and_stops();
     void fuzzy_case_in_every_configuration();
     void exactly_half_is_not_counted();
     void missing_values_are_removed();
@@ -161,6 +162,36 @@ void TestTruthTable::crisp_four_cases() {
     for (const CALC_DATA& row : tt.rows)
         order.push_back(row.combination);
     QCOMPARE(order, (std::vector<int>{3, 0, 2, 1}));
+}
+
+void TestTruthTable::calc_reports_progress_and_stops() {
+    const std::vector<std::vector<float>> columns{{0.9f, 0.8f, 0.2f, 0.6f}, {0.1f, 0.7f, 0.9f, 0.4f}};
+    const std::vector<float> y{0.9f, 0.3f, 0.6f, 0.8f};
+    TruthTable plain = table(columns, y);
+    plain.calc(nullptr);
+
+    // Every case is announced before it is counted; the result is the same.
+    TruthTable watched = table(columns, y);
+    std::vector<unsigned long> seen;
+    QVERIFY(watched.calc(nullptr, [&](unsigned long done, unsigned long cases) {
+        seen.push_back(done * 10 + cases);
+        return true;
+    }));
+    QCOMPARE(seen, (std::vector<unsigned long>{4, 14, 24, 34}));
+    for (std::size_t r = 0; r < plain.rows.size(); ++r) {
+        QCOMPARE(watched.rows[r].nexist, plain.rows[r].nexist);
+        QVERIFY(same_bits(watched.rows[r].sum_xyny, plain.rows[r].sum_xyny));
+        QVERIFY(same_bits(watched.rows[r].sum_xy, plain.rows[r].sum_xy));
+    }
+
+    // Stopped after two cases: false, and nothing is looked at after that.
+    TruthTable stopped = table(columns, y);
+    unsigned long last = 0;
+    QVERIFY(!stopped.calc(nullptr, [&](unsigned long done, unsigned long) {
+        last = done;
+        return done < 2;
+    }));
+    QCOMPARE(last, 2ul);
 }
 
 void TestTruthTable::fuzzy_case_in_every_configuration() {

@@ -2,6 +2,7 @@
 // File > Open, the variables chosen in the real dialog, and the truth table
 // window's grid, messages, edits and export checked as the user sees them.
 #include "app/mainwindow.h"
+#include "app/busy.h"
 #include "app/settings.h"
 #include "commands.h"
 #include "modal.h"
@@ -20,7 +21,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -108,6 +112,9 @@ private slots:
     void negated_outcome();
     void too_many_conditions();
     void cancel_keeps_the_previous_table();
+    void window_fits_its_columns_data();
+    void window_fits_its_columns();
+    void cancelled_build_keeps_the_previous_table();
     void minimisation_checks();
     void analysis_mode();
 };
@@ -473,10 +480,23 @@ void TestTruthTableWindow::too_many_conditions() {
     QString text, title;
     modal::answer(select_variables("Y", all));
     modal::answer(modal::press_button(QMessageBox::Ok, &text, &title));
+    // The dialog is still open with the choice as it was, for the user to
+    // take conditions out; here the user gives up.
+    QString outcome_after;
+    QStringList conditions_after;
+    modal::answer([&](QWidget* dialog) {
+        outcome_after = dialog->findChild<QLineEdit*>("outcome")->text();
+        auto* table = dialog->findChild<QTableWidget*>("causal_conditions");
+        for (int r = 0; r < table->rowCount(); ++r)
+            conditions_after << table->item(r, 0)->text();
+        modal::reject(dialog);
+    });
     action(mw, "actionTruth_Table_Algorithm")->trigger();
     QVERIFY(modal::wait_done());
     QCOMPARE(title, QString("Too Many Conditions"));
     QCOMPARE(text, QString("A truth table can have at most 16 causal conditions; 17 were chosen."));
+    QCOMPARE(outcome_after, QString("Y"));
+    QCOMPARE(conditions_after, all);
     // Nothing was touched.
     QCOMPARE(mw.get_case_ids(), labels);
     QCOMPARE(mw.get_truth_table().condition_names, (std::vector<std::string>{"C1", "C2"}));
@@ -502,6 +522,91 @@ void TestTruthTableWindow::cancel_keeps_the_previous_table() {
     QCOMPARE(mw.get_truth_table().condition_names, (std::vector<std::string>{"A", "B", "C"}));
     QCOMPARE(grid(mw)->rowCount(), 8);
     QVERIFY(window_of(mw).isVisible());
+}
+
+void TestTruthTableWindow::window_fits_its_columns_data() {
+    QTest::addColumn<int>("conditions");
+    QTest::newRow("five") << 5;
+    QTest::newRow("ten") << 10;
+}
+
+void TestTruthTableWindow::window_fits_its_columns() {
+    QFETCH(int, conditions);
+    MainWindow mw;
+    open_data(mw, fixture("truthtable_wide.csv"));
+    QStringList chosen;
+    for (int i = 1; i <= conditions; ++i)
+        chosen << QString("C%1").arg(i);
+    run_truth_table(mw, select_variables("Y", chosen, "C17"));
+    TruthTableWindow& window = window_of(mw);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTableWidget* t = grid(mw);
+
+    // The design size is the least; every column shows without scrolling
+    // sideways, each as wide as its header and cells need.
+    QVERIFY(window.width() >= 800 && window.height() >= 600);
+    QVERIFY(QTest::qWaitFor([&] { return t->horizontalScrollBar()->maximum() == 0; }));
+    QCOMPARE(t->columnCount(), conditions + 6);
+    for (int c = 0; c < t->columnCount(); ++c) {
+        QVERIFY2(t->columnWidth(c) >= t->horizontalHeader()->sectionSizeHint(c),
+                 qPrintable(t->horizontalHeaderItem(c)->text()));
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (const QTableWidgetItem* item = t->item(r, c))
+                QVERIFY(t->columnWidth(c) > t->fontMetrics().horizontalAdvance(item->text()));
+    }
+    // "12     (45%)" fits the number column, the whole word the buttons.
+    auto* delegate = qobject_cast<CumulativePercentDelegate*>(t->itemDelegate());
+    const QString painted = delegate->display_text(t->model()->index(0, TruthTableWindow::number_column));
+    QVERIFY(painted.contains("%)"));
+    QVERIFY(t->columnWidth(TruthTableWindow::number_column) > t->fontMetrics().horizontalAdvance(painted));
+    auto* button = qobject_cast<QPushButton*>(t->cellWidget(0, window.get_cases_column()));
+    QVERIFY(button);
+    QVERIFY(button->width() >= button->sizeHint().width());
+    // And the window stays within the screen.
+    QVERIFY(window.screen()->availableGeometry().contains(window.geometry()));
+}
+
+void TestTruthTableWindow::cancelled_build_keeps_the_previous_table() {
+    MainWindow mw;
+    open_data(mw, fixture("truthtable.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}, "name"));
+    const StringData* labels = mw.get_case_ids();
+    const QString before = sheet_text(grid(mw));
+    const QSize size_before = window_of(mw).size();
+
+    // The progress dialog shows at once here, as it does for a long build;
+    // the user cancels it as soon as it is up.
+    const int show_after = WorkProgress::show_after_ms;
+    WorkProgress::show_after_ms = 0;
+    QString progress_title;
+    QTimer canceller;
+    canceller.setInterval(0);
+    connect(&canceller, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w))
+                if (progress->isVisible()) {
+                    progress_title = progress->windowTitle();
+                    progress->cancel();
+                }
+    });
+    canceller.start();
+    run_truth_table(mw, select_variables("pop", {"A", "B"}));
+    canceller.stop();
+
+    QCOMPARE(progress_title, QString("Truth Table Algorithm"));
+    QCOMPARE(mw.get_case_ids(), labels);
+    QCOMPARE(mw.get_truth_table().condition_names, (std::vector<std::string>{"A", "B", "C"}));
+    QCOMPARE(mw.get_truth_table().outcome_name, std::string("Y"));
+    QCOMPARE(sheet_text(grid(mw)), before);
+    QCOMPARE(window_of(mw).size(), size_before);
+    QVERIFY(window_of(mw).isVisible());
+
+    // Not cancelled, the same dialog lets the build finish.
+    run_truth_table(mw, select_variables("pop", {"A", "B"}));
+    WorkProgress::show_after_ms = show_after;
+    QCOMPARE(mw.get_truth_table().condition_names, (std::vector<std::string>{"A", "B"}));
+    QVERIFY(mw.get_case_ids() == nullptr);
+    QCOMPARE(grid(mw)->rowCount(), 4);
 }
 
 void TestTruthTableWindow::minimisation_checks() {
