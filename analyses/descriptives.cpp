@@ -1,4 +1,69 @@
-// Analyze > Statistics > Descriptives: not built yet.
-#include "app/mainwindow.h"
+// Analyze > Statistics > Descriptives.
+#include "analyses/descriptives.h"
 
-void MainWindow::on_actionDescriptives_triggered() {}
+#include "analyses/descriptivesdialog.h"
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <cmath>
+
+void Descriptives::add(double x) {
+    sum += x;
+    sum_of_squares += x * x;
+    if (x > maximum)
+        maximum = x;
+    if (x < minimum)
+        minimum = x;
+    ++n;
+}
+
+double Descriptives::mean() const {
+    return n > 0 ? sum / n : 0.0;
+}
+
+double Descriptives::standard_deviation() const {
+    if (n == 0)
+        return 0.0;
+    // Equal values can leave n·Σx² a hair below (Σx)² after rounding; the
+    // spread is then 0, not the square root of a negative number.
+    const double spread = n * sum_of_squares - sum * sum;
+    return spread > 0 ? std::sqrt(spread) / n : 0.0;
+}
+
+// Both formats are read by the C conventions whatever the user's locale: a
+// decimal point, "nan" for an undefined figure.
+QString descriptives_header() {
+    return QString::asprintf("%-15s %12s %13s %9s %10s %8s %7s\n", "Variable", "Mean", "Std. Dev.",
+                             "Minimum", "Maximum", "N Cases", "Missing");
+}
+
+QString descriptives_line(const QString& name, const Descriptives& d, int missing) {
+    return QString::asprintf("%-15s %12.7g %12.7g %10.5g %10.5g %8d %7d\n",
+                             name.toUtf8().constData(), d.mean(), d.standard_deviation(),
+                             d.minimum, d.maximum, d.n, missing);
+}
+
+void MainWindow::on_actionDescriptives_triggered() {
+    std::vector<std::string> variables;
+    get_variables(variables, false);
+    DescriptivesDialog dialog(variables, this, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const QTableWidget* sheet = ui->tableWidget;
+    output(descriptives_header());
+    for (const QString& name : dialog.variables()) {
+        const int column = column_index(name);
+        Descriptives d;
+        for (int r = 0; r < sheet->rowCount() && column >= 0; ++r) {
+            const QTableWidgetItem* item = sheet->item(r, column);
+            if (!item || !(item->flags() & Qt::ItemIsEnabled))
+                continue; // no cell, or a case left out by Select If
+            const QString text = item->text();
+            if (text.isEmpty() || text == QLatin1String("-"))
+                continue;
+            d.add(text.toDouble()); // text that is no number reads as 0
+        }
+        output(descriptives_line(name, d, sheet->rowCount() - d.n));
+    }
+}

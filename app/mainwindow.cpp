@@ -30,6 +30,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     // by object name from here ("tableWidget", "menuFile") finds this
     // window's widgets before the truth table window's namesakes.
     truth_table_window.setParent(this, truth_table_window.windowFlags());
+    sub_super_window.setParent(this, sub_super_window.windowFlags());
     ui->tableWidget->horizontalHeader()->setSectionsMovable(true);
     ui->tableWidget->horizontalHeader()->viewport()->installEventFilter(this);
     // Installed after the rename filter, so that it sees a double-click first.

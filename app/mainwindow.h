@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyses/subsuperwindow.h"
 #include "truthtable/truthtable.h"
 #include "truthtable/truthtablewindow.h"
 
@@ -65,6 +66,7 @@ public:
     TruthTable& get_truth_table() { return truth_table; }
     StringData* get_case_ids() const { return case_ids; }
     TruthTableWindow& get_truth_table_window() { return truth_table_window; }
+    SubSuperWindow& get_sub_super_window() { return sub_super_window; }
 
 private slots:
     void on_actionNew_triggered();
@@ -115,5 +117,6 @@ private:
     QString lastDirectory;
     StringData* case_ids = nullptr; // owned
     TruthTableWindow truth_table_window;
+    SubSuperWindow sub_super_window;
     Ui::MainWindow* ui;
 };

@@ -31,6 +31,25 @@ void Solution::add_term(const std::string& line, TruthTable& tt) {
     add_term(pieces, tt);
 }
 
+void Solution::add_term(const std::vector<std::size_t>& positions, TruthTable& tt) {
+    Term term(std::vector<int>(tt.condition_names.size(), -1));
+    for (std::size_t p : positions) {
+        term.values[p] = 1;
+        term.literals.push_back(tt.condition_names[p]);
+    }
+    terms.push_back(std::move(term));
+}
+
+void sub_super(TruthTable& tt, Solution& solution, const std::vector<std::string>& names,
+               std::size_t start, std::vector<std::size_t>& current) {
+    for (std::size_t i = start; i < names.size(); ++i) {
+        current.push_back(i);
+        solution.add_term(current, tt);
+        sub_super(tt, solution, names, i + 1, current);
+        current.pop_back();
+    }
+}
+
 void Solution::make_consistent(int index, Term& target) const {
     const Term& term = terms[index];
     for (size_t j = 0; j < term.values.size() && j < target.values.size(); ++j)
@@ -62,13 +81,15 @@ float Solution::consistency(TruthTable& tt) {
     return sum_xy / sum_x;
 }
 
-Solution::Fit Solution::fit(TruthTable& tt, int index) {
+Solution::Fit Solution::fit(TruthTable& tt, int index, bool with_unique) {
     Fit f;
     int n = 0;
     float sum_x = 0, sum_xy = 0, sum_xny = 0, sum_xyny = 0;
     tt.calc_min(terms[index], &n, &sum_x, &sum_xy, &sum_xny, &sum_xyny);
     f.consistency = sum_xy / sum_x;
     f.raw_coverage = sum_xy / outcome_total(tt);
+    if (!with_unique)
+        return f;
 
     float without_xy = 0, without_xyny = 0, without_x = 0;
     tt.calc_max(terms, &terms[index], &n, &without_xy, &without_xyny, &without_x);
@@ -132,7 +153,7 @@ void Solution::write(QTableWidget* table, TruthTable& tt, const std::string& let
     for (size_t i = 0; i < terms.size(); ++i) {
         const int row = static_cast<int>(i);
         table->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(terms[i].to_string())));
-        const Fit f = fit(tt, row);
+        const Fit f = fit(tt, row, letters.find('u') != std::string::npos);
         for (size_t k = 0; k < letters.size(); ++k) {
             const char l = letters[k];
             const double v = l == 'c'   ? f.consistency

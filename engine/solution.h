@@ -2,6 +2,7 @@
 
 #include "engine/term.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ public:
     void add_term(const std::vector<std::string>& literals, TruthTable& tt);
     // A solution line such as "A*~B+": split at "*", a trailing "+" dropped.
     void add_term(const std::string& line, TruthTable& tt);
+    // The conjunction of the conditions at these positions of the table's
+    // condition list, each taken as it stands there. Positions, not names,
+    // keep a variable and its negation chosen together two conditions; the
+    // condition column of a negated choice already holds 1 - x.
+    void add_term(const std::vector<std::size_t>& positions, TruthTable& tt);
     // Copies every literal of term `index` into the target's values.
     void make_consistent(int index, Term& target) const;
     // Where the expectation is set, keeps term `index`'s literal if it agrees
@@ -38,12 +44,21 @@ public:
         float unique_coverage = 0;
         float consistency = 0;
     };
-    Fit fit(TruthTable& tt, int index);
+    // Unique coverage measures the solution without the term, which costs a
+    // pass over every other term: callers that do not show it skip it.
+    Fit fit(TruthTable& tt, int index, bool with_unique = true);
     float coverage(TruthTable& tt);
     float consistency(TruthTable& tt);
 
     std::vector<Term> terms;
 };
+
+// Every conjunction of the conditions `names` (the table's condition list)
+// that extends `current` by positions from `start` on, added to `solution` in
+// depth-first order: for A, B, C from an empty start, A, A*B, A*B*C, A*C, B,
+// B*C, C. `current` holds positions into `names` and is left as it came.
+void sub_super(TruthTable& tt, Solution& solution, const std::vector<std::string>& names,
+               std::size_t start, std::vector<std::size_t>& current);
 
 // The combined score of a term from its consistency and raw coverage.
 double combined_score(double consistency, double raw_coverage);

@@ -131,6 +131,31 @@ void TruthTable::clean_data(std::vector<unsigned long>& idx) {
 
 // --------------------------------------------------------------- calculation
 
+float TruthTable::set_coincidence(std::vector<bool> negated) {
+    const std::vector<bool>::size_type n = conditions.empty() ? 0 : conditions[0].size();
+    std::vector<bool> drop(n, false);
+    for (std::vector<bool>::size_type c = 0; c < n; ++c)
+        for (const std::vector<float>& condition : conditions)
+            drop[c] = drop[c] || (c < condition.size() && condition[c] == missing);
+    for (std::vector<float>& condition : conditions)
+        erase_cases(condition, drop);
+
+    float sum_min = 0, sum_max = 0;
+    const std::vector<float>::size_type cases = conditions.empty() ? 0 : conditions[0].size();
+    for (std::vector<float>::size_type c = 0; c < cases; ++c) {
+        float smallest = 0, largest = 0;
+        for (std::vector<float>::size_type j = 0; j < conditions.size(); ++j) {
+            const float v = j < negated.size() && negated[j] ? 1.0f - conditions[j][c]
+                                                             : conditions[j][c];
+            smallest = j == 0 ? v : std::min(smallest, v);
+            largest = j == 0 ? v : std::max(largest, v);
+        }
+        sum_min += smallest;
+        sum_max += largest;
+    }
+    return sum_min / sum_max;
+}
+
 void TruthTable::calc(StringData* sd) {
     calc(sd, Progress());
 }

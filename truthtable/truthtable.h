@@ -64,6 +64,11 @@ public:
                   float* sum_x);
     float calc_max(unsigned long c, std::vector<Term>& terms, Term* excluded);
     void sort(bool (*less)(CALC_DATA, CALC_DATA));
+    // How far the condition columns coincide: the sum over the cases of the
+    // smallest membership divided by the sum of the largest, with column i
+    // taken as 1 - x where negated[i] is set. Cases with a missing value in
+    // any condition column are first dropped from them.
+    float set_coincidence(std::vector<bool> negated);
 
     bool analytic_induction = false;
     std::vector<CALC_DATA> rows;

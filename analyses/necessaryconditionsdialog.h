@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class NecessaryConditionsDialog;
+}
+
+class QAbstractButton;
+class TruthTable;
+class Writer;
+
+// Composes the conditions to test (one to four terms joined by "+", each a
+// variable or its negation) and the outcome, then runs the analysis of
+// necessary conditions into the writer on OK.
+class NecessaryConditionsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    NecessaryConditionsDialog(TruthTable& tt, Writer& w, QWidget* parent = nullptr);
+    ~NecessaryConditionsDialog() override;
+
+private slots:
+    void on_add_clicked();
+    void on_buttonBox_accepted();
+    void on_buttonBox_clicked(QAbstractButton* button);
+    void on_condition1_currentIndexChanged(int index);
+    void on_condition2_currentIndexChanged(int index);
+    void on_condition3_currentIndexChanged(int index);
+    void on_outcome_currentIndexChanged(int index);
+
+private:
+    // Empties the condition row and hides its third and fourth boxes.
+    void reset_condition_row();
+    void set_ok_enabled(bool on);
+
+    Ui::NecessaryConditionsDialog* ui;
+    TruthTable& truth_table;
+    Writer& writer;
+};
