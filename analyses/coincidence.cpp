@@ -70,6 +70,9 @@ void MainWindow::on_actionSet_Coincidence_triggered() {
     std::vector<std::vector<float>> values;
     for (const std::string& name : names)
         values.push_back(get_column(!name.empty() && name[0] == '~' ? name.substr(1) : name));
+    // One insertion for all lines: one per line takes minutes for many sets.
+    QString text;
     for (const QString& line : coincidence_lines(names, values))
-        output(line + "\n");
+        text += line + "\n";
+    output(text);
 }

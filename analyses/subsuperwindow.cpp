@@ -40,35 +40,38 @@ void sub_super_terms(TruthTable& tt, Solution& solution) {
 }
 
 void write_sub_super(const QTableWidget* table, const QString& outcome, Writer& w) {
-    w.write("************************\nSUBSET/SUPERSET ANALYSIS\n************************\n\n");
-    w.write("Outcome: ").write(outcome).nl().nl();
+    // The report is put together first and handed over in one piece: a pane
+    // insertion per cell takes minutes for the largest tables.
+    QString text =
+        "************************\nSUBSET/SUPERSET ANALYSIS\n************************\n\n";
+    text += "Outcome: " + outcome + "\n\n";
 
     int longest = 0;
     for (int r = 0; r < table->rowCount(); ++r)
         longest = std::max(longest, static_cast<int>(cell_text(table, r, 0).length()));
     const int width = 5 + longest;
+    const QString margin(width, QLatin1Char(' '));
 
-    w.spaces(static_cast<unsigned long>(width));
+    text += margin;
     for (const char* l = letters; *l; ++l)
-        w.write(*l == 'r' ? "   raw     " : *l == 'u' ? "  unique   " : "           ");
-    w.nl();
-    w.spaces(static_cast<unsigned long>(width));
+        text += *l == 'r' ? "   raw     " : *l == 'u' ? "  unique   " : "           ";
+    text += "\n" + margin;
     for (const char* l = letters; *l; ++l)
-        w.write(*l == 'c'                 ? "consistency "
+        text += *l == 'c'                 ? "consistency "
                 : *l == 'r' || *l == 'u' ? " coverage   "
-                                         : "  combined  ");
-    w.write("\n");
-    w.spaces(static_cast<unsigned long>(width));
+                                         : "  combined  ";
+    text += "\n" + margin;
     for (const char* l = letters; *l; ++l)
-        w.write("----------  ");
-    w.write("\n");
+        text += "----------  ";
+    text += "\n";
 
     for (int r = 0; r < table->rowCount(); ++r) {
-        w.write(padded(cell_text(table, r, 0), width));
-        w.write(padded(cell_text(table, r, 1), 12));
-        w.write(padded(cell_text(table, r, 2), 12));
-        w.write(cell_text(table, r, 3)).write("\n");
+        text += padded(cell_text(table, r, 0), width);
+        text += padded(cell_text(table, r, 1), 12);
+        text += padded(cell_text(table, r, 2), 12);
+        text += cell_text(table, r, 3) + "\n";
     }
+    w.write(text);
 }
 
 SubSuperWindow::SubSuperWindow(QWidget* parent)
