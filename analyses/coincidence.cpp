@@ -1,7 +1,7 @@
 // Analyze > Set Coincidence.
 #include "analyses/coincidence.h"
 
-#include "analyses/busycursor.h"
+#include "app/busy.h"
 #include "analyses/coincidencedialog.h"
 #include "analyses/subsuperwindow.h"
 #include "app/mainwindow.h"

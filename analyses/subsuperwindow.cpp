@@ -1,6 +1,6 @@
 #include "analyses/subsuperwindow.h"
 
-#include "analyses/busycursor.h"
+#include "app/busy.h"
 #include "app/mainwindow.h"
 #include "output/writer.h"
 #include "truthtable/truthtable.h"
