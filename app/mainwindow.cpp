@@ -125,7 +125,13 @@ std::vector<float> MainWindow::get_column(const std::string& name) const {
             values.push_back(99.0f);
             continue;
         }
-        const float v = text.toFloat();
+        // Text that is not a number the analyses can use ("n/a", "0,75" in a
+        // comma file, "nan", 1e999) is missing, never a membership of 0.
+        float v = 0;
+        if (!NumStrTableWidgetItem::to_value(text, &v)) {
+            values.push_back(99.0f);
+            continue;
+        }
         values.push_back(negate ? 1.0f - v : v);
     }
     return values;
@@ -151,9 +157,7 @@ bool MainWindow::is_column_numeric(int column) const {
         const QString text = get_cell(r, column);
         if (text.isEmpty())
             continue;
-        bool ok = false;
-        text.toDouble(&ok);
-        return ok;
+        return NumStrTableWidgetItem::to_number(text);
     }
     return false;
 }

@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QHeaderView>
+#include <QSet>
 #include <QTableWidget>
+#include <algorithm>
 
 char DataFile::delimiter_for(const QString& file_name) {
     const QString suffix = QFileInfo(file_name).suffix().toLower();
@@ -18,45 +20,105 @@ char DataFile::delimiter_for(const QString& file_name) {
     return 0;
 }
 
-void DataFile::read(const QString& file_name) {
+bool DataFile::read(const QString& file_name) {
     const char delimiter = delimiter_for(file_name);
-    if (delimiter != 0)
-        read_ascii(delimiter);
+    return delimiter == 0 || read_ascii(delimiter);
 }
 
 std::vector<QString> DataFile::split_fields(const QString& line, QChar delimiter) {
     std::vector<QString> fields;
     QString field;
     bool quoted = false;
+    // Whether the current field was written with quotes: an empty last field
+    // written as "" is a field, an empty one after a trailing delimiter not.
+    bool had_quotes = false;
+    const QChar quote = QLatin1Char('"');
     const int n = line.size();
     for (int i = 0; i < n; ++i) {
         const QChar ch = line[i];
-        if (ch == QLatin1Char('"')) {
-            quoted = !quoted;
+        if (ch == quote) {
+            had_quotes = true;
+            // Spreadsheets write a quote inside a quoted field as two quotes.
+            if (quoted && i + 1 < n && line[i + 1] == quote) {
+                field += quote;
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
         } else if (ch == QLatin1Char('\\')) {
             // A backslash at the very end of a line stands for itself.
             field += (i + 1 < n) ? line[++i] : ch;
         } else if (ch == delimiter && !quoted) {
             fields.push_back(field);
             field.clear();
+            had_quotes = false;
         } else {
             field += ch;
         }
     }
-    if (!field.isEmpty())
+    if (!field.isEmpty() || had_quotes)
         fields.push_back(field);
     return fields;
 }
 
 namespace {
 
+// Where a file stops looking like UTF-8 text: the offset of the first NUL
+// byte or of the first byte that starts no valid UTF-8 sequence, or -1.
+// `nul` tells which of the two it was.
+int first_non_text_byte(const QByteArray& bytes, bool& nul) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const int n = bytes.size();
+    const auto continuation = [&](int at) { return at < n && (p[at] & 0xC0) == 0x80; };
+    for (int i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b == 0) {
+            nul = true;
+            return i;
+        }
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        nul = false;
+        int length = 0;
+        unsigned int code = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            code = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            code = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            code = b & 0x07;
+        } else {
+            return i;
+        }
+        for (int k = 1; k < length; ++k) {
+            if (!continuation(i + k))
+                return i;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond U+10FFFF.
+        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) ||
+            (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return i;
+        i += length;
+    }
+    return -1;
+}
+
+// The 1-based line of a byte offset, counting lines the way the reader does:
+// by line feeds, or by carriage returns in a file without line feeds.
+int line_of(const QByteArray& bytes, int offset) {
+    const char end = bytes.contains('\n') ? '\n' : '\r';
+    return static_cast<int>(std::count(bytes.constBegin(), bytes.constBegin() + offset, end)) + 1;
+}
+
 // The file's lines up to (not including) the first empty one. Lines end with
 // LF or CR LF; a file that yields a single line is taken to use bare CRs.
-QStringList data_lines(const QByteArray& bytes, int& stop_line, int& lines_not_read) {
-    QByteArray raw = bytes;
-    if (raw.startsWith("\xEF\xBB\xBF"))
-        raw.remove(0, 3);
-    const QString text = QString::fromUtf8(raw);
+QStringList data_lines(const QString& text, int& stop_line, int& lines_not_read) {
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(QLatin1Char('\n')))
         lines.removeLast();
@@ -81,57 +143,240 @@ QStringList data_lines(const QByteArray& bytes, int& stop_line, int& lines_not_r
     return lines;
 }
 
+// True when the line holds the character outside quotes.
+bool holds_unquoted(const QString& line, QChar ch) {
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('\\'))
+            ++i;
+        else if (line[i] == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (line[i] == ch && !quoted)
+            return true;
+    }
+    return false;
+}
+
+// The text a data field gives its cell. Padding blanks around and inside a
+// number (" 0.5", "0, 75" in a semicolon file) go, as do decimal commas of a
+// semicolon file; any other text keeps its inner blanks and loses only those
+// at either end.
+QString cell_text(const QString& field, bool decimal_commas) {
+    const bool has_blank = field.contains(QLatin1Char(' '));
+    const bool has_comma = decimal_commas && field.contains(QLatin1Char(','));
+    if (!has_blank && !has_comma)
+        return field;
+    QString number = field;
+    if (has_blank)
+        number.remove(QLatin1Char(' '));
+    if (has_comma)
+        number.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (NumStrTableWidgetItem::to_number(number))
+        return number;
+    return field.trimmed();
+}
+
+// Long names are shortened in messages so that a box stays readable.
+QString shown_name(const QString& name) {
+    constexpr int longest = 40;
+    return name.size() <= longest ? name : name.left(longest) + QString::fromUtf8("\u2026");
+}
+
 } // namespace
 
-void DataFile::read_ascii(char delimiter) {
-    const QStringList lines = data_lines(file->readAll(), stop_line, lines_not_read);
-    // Loading is not an edit: the sheet's cell signals stay quiet meanwhile.
-    const QSignalBlocker blocker(sheet);
-
-    if (lines.isEmpty()) {
-        sheet->setSortingEnabled(true);
-        return;
+DataText DataFile::parse(const QByteArray& input, char delimiter) {
+    DataText data;
+    QByteArray bytes = input;
+    // A file saved twice by a careless editor can carry more than one
+    // byte-order mark; none of them is text.
+    int skip = 0;
+    while (bytes.mid(skip, 3) == "\xEF\xBB\xBF")
+        skip += 3;
+    if (skip > 0)
+        bytes.remove(0, skip);
+    if (bytes.isEmpty()) {
+        data.error = "The file is empty.";
+        return data;
     }
-    if (delimiter == ',' && lines.first().contains(QLatin1Char(';')))
+    bool nul = false;
+    const int bad = first_non_text_byte(bytes, nul);
+    if (bad >= 0) {
+        data.error = QString("The file does not look like a text data file (line %1 %2).")
+                         .arg(line_of(bytes, bad))
+                         .arg(nul ? "holds a NUL byte" : "is not valid UTF-8");
+        return data;
+    }
+
+    const QStringList lines = data_lines(QString::fromUtf8(bytes), data.stop_line, data.lines_not_read);
+    if (lines.isEmpty()) {
+        data.error = data.lines_not_read == 0
+                         ? QString("The file is empty.")
+                         : stop_message(data.stop_line, data.lines_not_read);
+        return data;
+    }
+    if (delimiter == ',' && holds_unquoted(lines.first(), QLatin1Char(';')))
         delimiter = ';';
     const QChar sep = QLatin1Char(delimiter);
 
-    const std::vector<QString> header = split_fields(lines.first(), sep);
-    const int columns = static_cast<int>(header.size());
-    sheet->setColumnCount(columns);
-    std::vector<std::string> previous;
-    for (int c = 0; c < columns; ++c) {
-        QString name = header[c];
+    data.names = split_fields(lines.first(), sep);
+    for (QString& name : data.names)
         name.remove(QLatin1Char(' '));
-        sheet->setHorizontalHeaderItem(c, new QTableWidgetItem(name));
-        const std::string bytes = name.toStdString();
-        const QString message = valid_var(bytes.c_str(), previous);
-        if (!message.isEmpty())
-            QMessageBox::critical(nullptr, "Invalid Variable",
-                                  "The variable " + name + " is not valid. " + message);
-        previous.push_back(bytes);
-    }
 
-    const int rows = lines.size() - 1;
-    sheet->setRowCount(rows);
-    int expected_width = -1;
-    for (int r = 0; r < rows; ++r) {
-        std::vector<QString> fields = split_fields(lines[r + 1], sep);
-        const int width = static_cast<int>(fields.size());
-        if (expected_width < 0 && width > 0)
-            expected_width = width;
-        const int filled = std::min(width, columns);
-        for (int c = 0; c < filled; ++c) {
-            QString& value = fields[c];
-            value.remove(QLatin1Char(' '));
-            if (delimiter == ';')
-                value.replace(QLatin1Char(','), QLatin1Char('.'));
-            sheet->setItem(r, c, new NumStrTableWidgetItem(value));
-        }
-        for (int c = filled; c < std::min(expected_width, columns); ++c)
-            sheet->setItem(r, c, new NumStrTableWidgetItem(QString()));
+    const bool decimal_commas = delimiter == ';';
+    data.rows.resize(static_cast<std::size_t>(lines.size() - 1));
+    for (int r = 1; r < lines.size(); ++r) {
+        std::vector<QString>& row = data.rows[static_cast<std::size_t>(r - 1)];
+        row = split_fields(lines[r], sep);
+        for (QString& value : row)
+            value = cell_text(value, decimal_commas);
     }
+    return data;
+}
+
+QString DataFile::invalid_names_message(const std::vector<QString>& names) {
+    constexpr int listed = 5;
+    QStringList lines;
+    int problems = 0;
+    QString single; // the sentence for a file with only one invalid name
+    QSet<QString> earlier;
+    earlier.reserve(static_cast<int>(names.size()));
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        const QString& name = names[c];
+        const int column = static_cast<int>(c) + 1;
+        QString line;
+        if (name.isEmpty()) {
+            line = QString("column %1 has no name").arg(column);
+            single = QString("Column %1 has no name.").arg(column);
+        } else {
+            // The duplicate check runs against a set here: a header of many
+            // thousand names would take quadratic time otherwise.
+            QString reason = valid_var(name.toUtf8().constData(), {});
+            if (reason.isEmpty() && earlier.contains(name))
+                reason = "There is already a variable with the name " + name + ".";
+            if (!reason.isEmpty()) {
+                line = shown_name(name) + ": " + reason;
+                single = "The variable " + shown_name(name) + " is not valid. " + reason;
+            }
+        }
+        earlier.insert(name);
+        if (line.isEmpty())
+            continue;
+        if (++problems <= listed)
+            lines << line;
+    }
+    if (problems == 0)
+        return QString();
+    if (problems == 1)
+        return single;
+    QString text = QString("%1 variable names are not valid:\n").arg(problems) + lines.join("\n");
+    if (problems > listed)
+        text += QString("\nand %1 more.").arg(problems - listed);
+    return text;
+}
+
+QString DataFile::non_numbers_message(const DataText& data) {
+    constexpr int listed = 10;
+    QStringList lines;
+    int columns_found = 0;
+    const std::size_t columns = data.names.size();
+    for (std::size_t c = 0; c < columns; ++c) {
+        // The column is numeric when its first non-empty cell is a number.
+        bool numeric = false;
+        std::size_t r = 0;
+        for (; r < data.rows.size(); ++r) {
+            const std::vector<QString>& row = data.rows[r];
+            if (c < row.size() && !row[c].isEmpty()) {
+                numeric = NumStrTableWidgetItem::to_number(row[c]);
+                break;
+            }
+        }
+        if (!numeric)
+            continue;
+        int count = 0;
+        std::size_t first_row = 0;
+        for (; r < data.rows.size(); ++r) {
+            const std::vector<QString>& row = data.rows[r];
+            if (c >= row.size() || row[c].isEmpty() || row[c] == QLatin1String("-"))
+                continue;
+            float value = 0;
+            if (NumStrTableWidgetItem::to_value(row[c], &value))
+                continue;
+            if (count++ == 0)
+                first_row = r;
+        }
+        if (count == 0)
+            continue;
+        if (++columns_found > listed)
+            continue;
+        const QString first = data.rows[first_row][c];
+        lines << QString("%1: %2, %3 row %4 (%5)")
+                     .arg(shown_name(data.names[c]))
+                     .arg(count == 1 ? QString("1 cell") : QString("%1 cells").arg(count))
+                     .arg(count == 1 ? "in" : "first in")
+                     .arg(first_row + 1)
+                     .arg(shown_name(first));
+    }
+    if (columns_found == 0)
+        return QString();
+    QString text = "These cells of numeric columns hold no number the analyses can use and are "
+                   "read as missing values:\n" +
+                   lines.join("\n");
+    if (columns_found > listed)
+        text += QString("\nand %1 more columns.").arg(columns_found - listed);
+    return text;
+}
+
+QString DataFile::stop_message(int stop_line, int lines_not_read) {
+    const QString rest = lines_not_read == 1
+                             ? QString("1 line after it was not read.")
+                             : QString("%1 lines after it were not read.").arg(lines_not_read);
+    return QString("Reading stopped at the empty line %1. ").arg(stop_line) + rest;
+}
+
+bool DataFile::read_ascii(char delimiter) {
+    const DataText data = parse(file->readAll(), delimiter);
+    error = data.error;
+    stop_line = data.stop_line;
+    lines_not_read = data.lines_not_read;
+    if (!error.isEmpty())
+        return false;
+    names_message = invalid_names_message(data.names);
+    numbers_message = non_numbers_message(data);
+    fill(data);
+    return true;
+}
+
+void DataFile::fill(const DataText& data) {
+    // Loading is not an edit: the sheet's cell signals stay quiet meanwhile.
+    const QSignalBlocker blocker(sheet);
+    // Sorting is switched on while the sheet is empty and no column carries
+    // the sort indicator: switching it on re-sorts the whole sheet, which on
+    // a filled sheet costs time and memory in proportion to its cells even
+    // when the order stays as it is. Cells set afterwards are not sorted
+    // into place, since no column is the sort column.
+    sheet->setSortingEnabled(false);
+    sheet->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    sheet->clear();
+    sheet->setRowCount(0);
+    sheet->setColumnCount(0);
     sheet->setSortingEnabled(true);
+
+    const int columns = static_cast<int>(data.names.size());
+    sheet->setColumnCount(columns);
+    for (int c = 0; c < columns; ++c)
+        sheet->setHorizontalHeaderItem(c, new QTableWidgetItem(data.names[static_cast<std::size_t>(c)]));
+
+    // A line with fewer fields than names leaves the rest of its cells absent,
+    // which every accessor reads as missing: a short line costs no items.
+    // Fields beyond the names have no column and are dropped.
+    const int rows = static_cast<int>(data.rows.size());
+    sheet->setRowCount(rows);
+    for (int r = 0; r < rows; ++r) {
+        const std::vector<QString>& fields = data.rows[static_cast<std::size_t>(r)];
+        const int filled = std::min(static_cast<int>(fields.size()), columns);
+        for (int c = 0; c < filled; ++c)
+            sheet->setItem(r, c, new NumStrTableWidgetItem(fields[static_cast<std::size_t>(c)]));
+    }
 }
 
 QString valid_var(const char* name, const std::vector<std::string>& existing) {

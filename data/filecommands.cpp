@@ -12,6 +12,18 @@
 #include <QMessageBox>
 #include <QTextStream>
 
+namespace {
+
+// Names and cell texts come from the file: never read as markup.
+void show_plain_message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                        const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
 void MainWindow::on_actionOpen_triggered() {
     if (!save())
         return;
@@ -41,32 +53,31 @@ bool MainWindow::open_file(const QString& name) {
         return false;
     }
 
-    QTableWidget* sheet = ui->tableWidget;
-    sheet->setSortingEnabled(false);
-    sheet->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    {
-        const QSignalBlocker blocker(sheet);
-        sheet->clear();
-    }
-    DataFile reader(&file, sheet);
-    reader.read(name);
+    DataFile reader(&file, ui->tableWidget);
+    const bool read = reader.read(name);
     file.close();
-    fit_columns_to_contents(sheet);
+    if (!read) {
+        // Nothing was read: the sheet and its file name stay as they were.
+        QMessageBox::warning(this, "Data Not Read", reader.error);
+        return false;
+    }
+    fit_columns_to_contents(ui->tableWidget);
 
     fileName = name;
     setWindowTitle(name);
     set_modified(false);
 
+    // What was read differently from what the file says is reported, each
+    // kind of problem in one box however often it occurs.
+    if (!reader.names_message.isEmpty())
+        show_plain_message(this, QMessageBox::Critical, "Invalid Variable", reader.names_message);
+    if (!reader.numbers_message.isEmpty())
+        show_plain_message(this, QMessageBox::Warning, "Missing Values", reader.numbers_message);
     if (reader.lines_not_read > 0) {
         // The data end at the first empty line; say so rather than leave
         // the rest out silently.
-        const QString rest = reader.lines_not_read == 1
-                                 ? QString("1 line after it was not read.")
-                                 : QString("%1 lines after it were not read.")
-                                       .arg(reader.lines_not_read);
         QMessageBox::warning(this, "Data Not Read",
-                             QString("Reading stopped at the empty line %1. ")
-                                     .arg(reader.stop_line) + rest);
+                             DataFile::stop_message(reader.stop_line, reader.lines_not_read));
     }
     return true;
 }
@@ -122,6 +133,12 @@ bool MainWindow::write_csv(const QString& name) {
     }
     out << '\n';
     for (int r = 0; r < sheet->rowCount(); ++r) {
+        // An empty line would end the data when the file is read again: a
+        // row of one empty cell is written as an empty quoted field.
+        if (columns == 1 && get_cell(r, 0).isEmpty()) {
+            out << "\"\"\n";
+            continue;
+        }
         for (int c = 0; c < columns; ++c) {
             if (c > 0)
                 out << ',';

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -141,6 +142,10 @@ double combined_score(double consistency, double raw_coverage) {
     const double q = consistency * consistency * consistency;
     const double z = (q - 0.34) * (q >= 0.34 ? 7.894736842105265 : 13.953488372093021);
     const double p = std::exp(z) / (std::exp(z) + 1);
+    // A term that covers no case has no consistency (0/0): its score is not
+    // a number either, and NaN must not reach the integer rounding below.
+    if (std::isnan(p))
+        return std::numeric_limits<double>::quiet_NaN();
     return std::sqrt(static_cast<long>(100 * p + 0.5) / 100.0 * raw_coverage);
 }
 

@@ -43,6 +43,21 @@ bool same_configuration(const Row* a, const Row* b) {
     return a->present == b->present && a->absent == b->absent && a->dontcare == b->dontcare;
 }
 
+// Rows with don't-care positions share the index of their present set with
+// other configurations ("-0" and "00" both have index 0), so the row with
+// the same configuration may stand anywhere in the run of rows of that index
+// around `at`; null when there is none.
+Row* same_configuration_among_equal(Row* at, const Row* row) {
+    const std::uint64_t idx = index_of(row);
+    for (Row* r = at; r && index_of(r) == idx; r = r->prev)
+        if (same_configuration(r, row))
+            return r;
+    for (Row* r = at->next; r && index_of(r) == idx; r = r->next)
+        if (same_configuration(r, row))
+            return r;
+    return nullptr;
+}
+
 void merge_into(Row* into, Row* row) {
     into->count0 += row->count0;
     into->count1 += row->count1;
@@ -91,21 +106,21 @@ void insert_row(TTable* tt, Row* row) {
         return;
     }
     Row* cur = tt->current;
-    if (index_of(cur) >= idx) {
+    const bool backwards = index_of(cur) >= idx;
+    if (backwards) {
         while (index_of(cur) > idx)
             cur = cur->prev;
-        tt->current = cur;
-        if (same_configuration(cur, row))
-            return merge_into(cur, row);
-        link_after(tt, cur, row);
     } else {
         while (index_of(cur) < idx)
             cur = cur->next;
-        tt->current = cur;
-        if (same_configuration(cur, row))
-            return merge_into(cur, row);
-        link_before(tt, cur, row);
     }
+    tt->current = cur;
+    if (Row* same = same_configuration_among_equal(cur, row))
+        return merge_into(same, row);
+    if (backwards)
+        link_after(tt, cur, row);
+    else
+        link_before(tt, cur, row);
     ++tt->distinct_rows;
 }
 

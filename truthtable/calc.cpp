@@ -100,6 +100,7 @@ void TruthTable::clean_conditions(StringData* sd) {
         if (!is_missing)
             continue;
         drop[c] = true;
+        ++cases_left_out;
         if (c < outcome.size())
             outcome_sum -= outcome[c];
     }
@@ -121,6 +122,7 @@ void TruthTable::clean_data(std::vector<unsigned long>& idx) {
         if (!is_missing)
             continue;
         drop[c] = true;
+        ++cases_left_out;
         if (c < outcome.size())
             outcome_sum -= outcome[c];
     }

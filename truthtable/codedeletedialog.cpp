@@ -1,5 +1,6 @@
 #include "truthtable/codedeletedialog.h"
 
+#include "app/checks.h"
 #include "ui_codedeletedialog.h"
 
 CodeDeleteDialog::CodeDeleteDialog(QString outcome_name, bool analysis_mode, QWidget* parent)
@@ -26,6 +27,14 @@ double CodeDeleteDialog::getCode() const {
 }
 
 void CodeDeleteDialog::on_ok_clicked() {
+    // A threshold that is not a number would silently delete or code every
+    // row: OK is refused until both fields hold numbers.
+    double value = 0;
+    if (!read_number_field(this, ui->delete_edit->text(), "the frequency threshold", value))
+        return;
+    if (!ui->code_edit->isHidden() &&
+        !read_number_field(this, ui->code_edit->text(), "the consistency threshold", value))
+        return;
     accept();
 }
 

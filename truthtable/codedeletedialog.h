@@ -17,9 +17,9 @@ public:
     CodeDeleteDialog(QString outcome_name, bool analysis_mode, QWidget* parent = nullptr);
     ~CodeDeleteDialog() override;
 
-    // The frequency threshold (0 for text that is not a number).
+    // The frequency threshold (OK is refused until it is a number).
     double getDelete() const;
-    // The consistency threshold (0 for text that is not a number).
+    // The consistency threshold (OK is refused until it is a number).
     double getCode() const;
 
 private slots:

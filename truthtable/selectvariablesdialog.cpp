@@ -1,6 +1,7 @@
 #include "truthtable/selectvariablesdialog.h"
 
 #include "app/checks.h"
+#include "app/mainwindow.h"
 #include "ui_selectvariablesdialog.h"
 
 #include <QButtonGroup>
@@ -157,6 +158,20 @@ void SelectVariablesDialog::on_buttonBox_accepted() {
                               QMessageBox::Ok);
         return;
     }
+    // A name that two columns share would read the first of them for both:
+    // the dialog stays open until the user has renamed one.
+    if (const auto* main_window = qobject_cast<const MainWindow*>(parentWidget())) {
+        QStringList names{ui->outcome->text()};
+        for (int row = 0; row < ui->causal_conditions->rowCount(); ++row)
+            if (const QTableWidgetItem* item = ui->causal_conditions->item(row, 0))
+                names << item->text();
+        if (!get_case_id().isEmpty())
+            names << get_case_id();
+        if (!check_names_unshared(this, *main_window, names))
+            return;
+    }
+    selected_conditions.clear();
+    condition_codes.clear();
     outcome_text = ui->outcome->text();
     outcome_op_text = ui->outcome_op->currentText();
     outcome_value_text = ui->outcome_value->text();

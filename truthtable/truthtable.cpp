@@ -99,4 +99,5 @@ void TruthTable::clear() {
     columns.clear();
     column_names.clear();
     outcome.clear();
+    cases_left_out = 0;
 }

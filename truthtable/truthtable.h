@@ -77,6 +77,10 @@ public:
     std::vector<std::vector<float>> columns;
     std::vector<std::string> column_names;
     int64_t nrows = 0;
+    // Cases removed for a missing value since clear() (by clean_conditions()
+    // or clean_data()), so that the truth table window can say how many
+    // cases the table leaves out.
+    unsigned long cases_left_out = 0;
     float outcome_sum = 0;
     std::vector<float> outcome;
     std::string outcome_name;

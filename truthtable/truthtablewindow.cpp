@@ -17,12 +17,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalMapper>
+#include <QStatusBar>
 #include <QTextStream>
 #include <algorithm>
 #include <map>
@@ -59,6 +61,11 @@ TruthTableWindow::TruthTableWindow(QWidget* parent)
     ui->tableWidget->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     ui->tableWidget->setItemDelegate(new CumulativePercentDelegate(ui->tableWidget));
     connect(mapper, &QSignalMapper::mappedWidget, this, &TruthTableWindow::CellButtonClicked);
+    // How many cases the table holds and how many a missing value left out,
+    // shown before the user codes the table.
+    case_count = new QLabel(this);
+    case_count->setObjectName("case_count");
+    statusBar()->addWidget(case_count);
 }
 
 TruthTableWindow::~TruthTableWindow() {
@@ -166,6 +173,14 @@ void TruthTableWindow::on_reset_clicked() {
     t->resizeColumnsToContents();
     t->clearSelection();
     on_tableWidget_itemSelectionChanged();
+    case_count->setText(case_count_text(truth_table->case_count(), truth_table->cases_left_out));
+}
+
+QString TruthTableWindow::case_count_text(unsigned long cases, unsigned long left_out) {
+    QString text = cases == 1 ? QString("1 case") : QString("%1 cases").arg(cases);
+    if (left_out > 0)
+        text += QString(", %1 left out for missing values").arg(left_out);
+    return text;
 }
 
 void TruthTableWindow::fill_row(int grid_row, int model_row) {

@@ -8,6 +8,7 @@ class TruthTableWindow;
 }
 
 class MainWindow;
+class QLabel;
 class QSignalMapper;
 class QTableWidget;
 class StringData;
@@ -44,6 +45,9 @@ public:
     // percentage delegate reads it as well.
     static int number_column;
 
+    // The status line: "18 cases, 2 left out for missing values".
+    static QString case_count_text(unsigned long cases, unsigned long left_out);
+
 public slots:
     void on_reset_clicked();
     void on_cancel_clicked();
@@ -72,6 +76,7 @@ private:
 
     Ui::TruthTableWindow* ui;
     QSignalMapper* mapper;
+    QLabel* case_count;
     MainWindow* main_window = nullptr;
     TruthTable* truth_table = nullptr;
     StringData* string_data = nullptr;

@@ -95,8 +95,9 @@ void TestMainWindow::menus_and_title() {
 void TestMainWindow::get_column_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QVector<float>>("values");
-    QTest::newRow("plain") << "x" << QVector<float>{0.2f, 99, 99, 0, 99};
-    QTest::newRow("negated") << "~x" << QVector<float>{0.8f, 99, 99, 1, 99};
+    // Text that is no number ("abc") is missing, never a membership of 0.
+    QTest::newRow("plain") << "x" << QVector<float>{0.2f, 99, 99, 99, 99};
+    QTest::newRow("negated") << "~x" << QVector<float>{0.8f, 99, 99, 99, 99};
     QTest::newRow("unknown") << "z" << QVector<float>{};
     QTest::newRow("unknown negated") << "~z" << QVector<float>{};
     QTest::newRow("case-sensitive") << "X" << QVector<float>{};

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/numstrtablewidgetitem.h"
 #include "data/datafile.h"
 #include "modal.h"
 #include "sheet.h"
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QtTest>
+#include <random>
 
 namespace {
 
@@ -53,6 +55,15 @@ private slots:
     void open_fixture();
     void save_and_reopen_gives_back_every_value();
     void ordinary_file_is_written_unchanged();
+    void ordinary_files_saved_as_before_data();
+    void ordinary_files_saved_as_before();
+    void refused_file_keeps_the_sheet_data();
+    void refused_file_keeps_the_sheet();
+    void text_in_numeric_columns_is_missing();
+    void one_column_empty_rows_survive_saving();
+    void random_sheets_round_trip();
+    void split_fields_data();
+    void split_fields();
     void unsupported_extension_is_refused();
     void unreadable_file_keeps_the_sheet();
     void cancelled_save_as_stops_new();
@@ -72,25 +83,47 @@ void TestDataFile::open_fixture_data() {
                            << QStringList();
     QTest::newRow("tab") << "basic.dat" << "name|x|y\nGhana|1|0.5\nKenya|0|3.5" << QStringList();
     QTest::newRow("blank") << "blanks.txt" << "x||y\n1||2\n3|4|5"
-                           << QStringList{"Invalid Variable: The variable  is not valid. The "
-                                          "first character must be a letter."};
+                           << QStringList{"Invalid Variable: Column 2 has no name."};
     QTest::newRow("semicolon with decimal commas")
         << "decimal.CSV" << "a|b|c\n1.5|2|3" << QStringList();
     QTest::newRow("quotes and backslashes")
-        << "quoted.csv" << "id|text|n\n1|3,5|2\n2|NewYork|3\n3|a,b|4\n4|say\"hi\"|5"
+        << "quoted.csv" << "id|text|n\n1|3,5|2\n2|New York|3\n3|a,b|4\n4|say \"hi\"|5"
         << QStringList();
-    QTest::newRow("short lines padded") << "short.csv" << "a|b|c\n1|2|3\n4|5|\n6||"
+    QTest::newRow("doubled quotes") << "doubledquotes.csv" << "text|n\nSay \"hi\"|1\na\"|2\n|3"
+                                    << QStringList();
+    // Short lines leave their last cells absent.
+    QTest::newRow("short lines") << "short.csv" << "a|b|c\n1|2|3\n4|5|<>\n6|<>|<>"
+                                 << QStringList();
+    QTest::newRow("trailing delimiter") << "trailing.csv" << "a|b|c\n1|2|<>\n4|<>|<>"
                                         << QStringList();
-    QTest::newRow("trailing delimiter") << "trailing.csv" << "a|b|c\n1|2|<>\n4||<>"
-                                        << QStringList();
-    QTest::newRow("invalid names")
+    QTest::newRow("every digit kept")
+        << "precision.csv"
+        << "id|pop|x\n1000001|31234567|3.5\n1000002|0.1234567|-2.5e-12" << QStringList();
+    QTest::newRow("labels keep inner blanks, numbers lose padding")
+        << "labels.csv" << "name|x\nNew York|0.75\nCape Town|1\nSmith, John|0.5" << QStringList();
+    QTest::newRow("one column with an empty row") << "onecolumn.csv" << "x\n1\n\n3" << QStringList();
+    QTest::newRow("doubled byte-order mark") << "doublebom.csv" << "a|b\n1|2" << QStringList();
+    QTest::newRow("invalid names in one box")
         << "badnames.csv" << "myvar|my-var|2x|ok|ok\n1|2|3|4|5"
-        << QStringList{"Invalid Variable: The variable my-var is not valid. The character - is "
-                       "not allowed.",
-                       "Invalid Variable: The variable 2x is not valid. The first character "
-                       "must be a letter.",
-                       "Invalid Variable: The variable ok is not valid. There is already a "
-                       "variable with the name ok."};
+        << QStringList{"Invalid Variable: 3 variable names are not valid:\n"
+                       "my-var: The character - is not allowed.\n"
+                       "2x: The first character must be a letter.\n"
+                       "ok: There is already a variable with the name ok."};
+    QTest::newRow("many invalid names")
+        << "manybadnames.csv" << "a-1||2b|ok|ok|cd|e-2|f-3|g-4\n1|2|3|4|5|6|7|8|9"
+        << QStringList{"Invalid Variable: 7 variable names are not valid:\n"
+                       "a-1: The character - is not allowed.\n"
+                       "column 2 has no name\n"
+                       "2b: The first character must be a letter.\n"
+                       "ok: There is already a variable with the name ok.\n"
+                       "e-2: The character - is not allowed.\n"
+                       "and 2 more."};
+    QTest::newRow("text in numeric columns")
+        << "nonnumeric.csv" << "name|x|y\nA|0.5|1\nB|n/a|0\nC|high|0,75\nD|nan|1e999\nE|-|0.2"
+        << QStringList{"Missing Values: These cells of numeric columns hold no number the analyses "
+                       "can use and are read as missing values:\n"
+                       "x: 3 cells, first in row 2 (n/a)\n"
+                       "y: 2 cells, first in row 3 (0,75)"};
     QTest::newRow("empty line ends the data")
         << "blankline.csv" << "x|y\n1|2\n3|4\n5|6"
         << QStringList{"Data Not Read: Reading stopped at the empty line 5. 2 lines after it "
@@ -130,10 +163,12 @@ void TestDataFile::save_and_reopen_gives_back_every_value() {
                      "back\\\\slash,\"3,5\",-\n"
                      ",\"\\\\\\\"\",\n");
     MainWindow mw;
-    QStringList seen = open(mw, path, 2);
-    QCOMPARE(seen.size(), 2); // a,b and q"t are not valid names, yet are loaded
+    QStringList seen = open(mw, path, 1);
+    QCOMPARE(seen, QStringList{"Invalid Variable: 2 variable names are not valid:\n"
+                               "a,b: The character , is not allowed.\n"
+                               "q\"t: The character \" is not allowed."}); // yet loaded
     const QString loaded = sheet_text(sheet(mw));
-    QCOMPARE(loaded, QString("a,b|q\"t|plain\nx,y|say\"hi\"|1.5\nback\\slash|3,5|-\n|\\\"|"));
+    QCOMPARE(loaded, QString("a,b|q\"t|plain\nx,y|say \"hi\"|1.5\nback\\slash|3,5|-\n|\\\"|<>"));
 
     const QString copy = dir.filePath("copy.csv");
     modal::answer(modal::choose_file(copy));
@@ -142,7 +177,7 @@ void TestDataFile::save_and_reopen_gives_back_every_value() {
     QCOMPARE(mw.windowTitle(), copy);
 
     MainWindow again;
-    open(again, copy, 2);
+    open(again, copy, 1);
     QCOMPARE(sheet_text(sheet(again)), loaded);
 }
 
@@ -155,6 +190,207 @@ void TestDataFile::ordinary_file_is_written_unchanged() {
     QVERIFY(mw.write_csv(dir.filePath("out.csv")));
     QCOMPARE(file_bytes(dir.filePath("out.csv")),
              QByteArray("\"name\",\"x\",\"y\"\nGhana,1,0.5\nKenya,0,3.5\nMali,-,1e+06\n"));
+}
+
+void TestDataFile::ordinary_files_saved_as_before_data() {
+    QTest::addColumn<QString>("file");
+    // Each file under saved/ is what saving the fixture has always written.
+    for (const char* name : {"basic.csv", "basic.dat", "cr.csv", "crisp.csv", "crlf.csv",
+                             "cyclic.csv", "decimal.CSV", "dontcare.csv", "fuzzy.csv", "short.csv",
+                             "trailing.csv", "truthtable.csv", "truthtable_crisp.csv",
+                             "truthtable_wide.csv"})
+        QTest::newRow(name) << QString(name);
+}
+
+void TestDataFile::ordinary_files_saved_as_before() {
+    QFETCH(QString, file);
+    MainWindow mw;
+    open(mw, fixture(file));
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.csv");
+    QVERIFY(mw.write_csv(out));
+    QCOMPARE(file_bytes(out), file_bytes(fixture("saved/" + file + ".saved")));
+    // Saving what was saved changes nothing more.
+    MainWindow again;
+    open(again, out);
+    QVERIFY(again.write_csv(dir.filePath("again.csv")));
+    QCOMPARE(file_bytes(dir.filePath("again.csv")), file_bytes(out));
+}
+
+void TestDataFile::refused_file_keeps_the_sheet_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "empty.csv" << "Data Not Read: The file is empty.";
+    QTest::newRow("NUL byte") << "nul.csv"
+                              << "Data Not Read: The file does not look like a text data file "
+                                 "(line 3 holds a NUL byte).";
+    QTest::newRow("UTF-16") << "utf16.csv"
+                            << "Data Not Read: The file does not look like a text data file "
+                               "(line 1 is not valid UTF-8).";
+    QTest::newRow("Latin-1") << "latin1.csv"
+                             << "Data Not Read: The file does not look like a text data file "
+                                "(line 2 is not valid UTF-8).";
+    QTest::newRow("empty first line")
+        << "emptyfirst.csv"
+        << "Data Not Read: Reading stopped at the empty line 1. 2 lines after it were not read.";
+}
+
+void TestDataFile::refused_file_keeps_the_sheet() {
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    MainWindow mw;
+    open(mw, fixture("basic.csv"));
+    sheet(mw)->item(0, 1)->setText("7"); // an edit the user then discards
+    const QString before = sheet_text(sheet(mw));
+    QStringList seen;
+    modal::answer(modal::press_button(QMessageBox::Discard));
+    modal::answer(modal::choose_file(fixture(file)));
+    modal::answer(modal::note(&seen));
+    trigger(mw, "actionOpen");
+    QVERIFY(modal::wait_done());
+    QCOMPARE(seen, QStringList{message});
+    QCOMPARE(sheet_text(sheet(mw)), before);
+    QCOMPARE(mw.file_name(), fixture("basic.csv"));
+    QCOMPARE(mw.windowTitle(), fixture("basic.csv"));
+}
+
+void TestDataFile::text_in_numeric_columns_is_missing() {
+    MainWindow mw;
+    open(mw, fixture("nonnumeric.csv"), 1);
+    QCOMPARE(mw.get_column("x"), (std::vector<float>{0.5f, 99, 99, 99, 99}));
+    QCOMPARE(mw.get_column("~y"), (std::vector<float>{0, 1, 99, 99, 0.8f}));
+    std::vector<std::string> numeric;
+    mw.get_variables(numeric, false);
+    QCOMPARE(numeric, (std::vector<std::string>{"x", "y"}));
+    // Beyond the range of the analyses' values is no number either.
+    sheet(mw)->item(0, 1)->setText("1e300");
+    QCOMPARE(mw.get_column("x").front(), 99.0f);
+}
+
+void TestDataFile::one_column_empty_rows_survive_saving() {
+    MainWindow mw;
+    modal::answer(modal::enter_text("x"));
+    trigger(mw, "actionAddVariable");
+    QVERIFY(modal::wait_done());
+    modal::answer(modal::enter_int(3));
+    trigger(mw, "actionAddCases");
+    QVERIFY(modal::wait_done());
+    sheet(mw)->setItem(0, 0, new QTableWidgetItem("1"));
+    sheet(mw)->setItem(3, 0, new QTableWidgetItem("4"));
+    // Row 2 has an empty cell, row 3 none at all.
+    sheet(mw)->setItem(1, 0, new QTableWidgetItem(""));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("one.csv");
+    QVERIFY(mw.write_csv(path));
+    QCOMPARE(file_bytes(path), QByteArray("\"x\"\n1\n\"\"\n\"\"\n4\n"));
+    MainWindow again;
+    open(again, path);
+    QCOMPARE(sheet_text(sheet(again)), QString("x\n1\n\n\n4"));
+    QCOMPARE(again.get_column("x"), (std::vector<float>{1, 99, 99, 4}));
+}
+
+namespace {
+
+// A number with 1 to 17 significant digits, either sign, often an exponent.
+QString random_number(std::mt19937& rng) {
+    const int digits = 1 + static_cast<int>(rng() % 17);
+    QString mantissa;
+    for (int i = 0; i < digits; ++i)
+        mantissa += QChar('0' + static_cast<int>(rng() % 10));
+    const int point = static_cast<int>(rng() % (digits + 1));
+    if (point < digits)
+        mantissa.insert(point, '.');
+    if (mantissa.startsWith('.'))
+        mantissa.prepend('0');
+    QString text = (rng() % 3 == 0 ? "-" : "") + mantissa;
+    if (rng() % 2 == 0)
+        text += QString("e%1").arg(static_cast<int>(rng() % 51) - 30);
+    return text;
+}
+
+// A label: a letter first (so it is never a number), then letters, blanks
+// inside, commas, quotes, backslashes, semicolons and non-ASCII letters.
+QString random_label(std::mt19937& rng) {
+    static const QString first = QString::fromUtf8("abcXYZ\xc3\xa9\xc3\x9f\xd0\xb6");
+    static const QString rest =
+        QString::fromUtf8("abz XY ,\";\\'.-\xc3\xa9\xc3\xbc\xc3\x9f\xd0\xb6\xe4\xb8\xad");
+    QString label = first[static_cast<int>(rng() % first.size())];
+    const int length = static_cast<int>(rng() % 12);
+    for (int i = 0; i < length; ++i)
+        label += rest[static_cast<int>(rng() % rest.size())];
+    while (label.endsWith(' '))
+        label.chop(1);
+    return label;
+}
+
+} // namespace
+
+void TestDataFile::random_sheets_round_trip() {
+    std::mt19937 rng(20261213);
+    QTemporaryDir dir;
+    for (int round = 0; round < 25; ++round) {
+        MainWindow mw;
+        QTableWidget* t = sheet(mw);
+        const int columns = 1 + static_cast<int>(rng() % 6);
+        const int rows = 1 + static_cast<int>(rng() % 30);
+        t->setColumnCount(columns);
+        t->setRowCount(rows);
+        std::vector<bool> numeric(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            mw.set_column_name(c, QString("v%1").arg(c));
+            numeric[static_cast<std::size_t>(c)] = rng() % 3 != 0;
+        }
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const int kind = static_cast<int>(rng() % 10);
+                QString text = kind == 0 ? QString() : kind == 1 ? QString("-")
+                               : numeric[static_cast<std::size_t>(c)] ? random_number(rng)
+                                                                      : random_label(rng);
+                t->setItem(r, c, new NumStrTableWidgetItem(text));
+            }
+        }
+        const QString path = dir.filePath(QString("round%1.csv").arg(round));
+        QVERIFY(mw.write_csv(path));
+        MainWindow again;
+        open(again, path);
+        QTableWidget* back = sheet(again);
+        QCOMPARE(back->columnCount(), columns);
+        QCOMPARE(back->rowCount(), rows);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const QString text = mw.get_cell(r, c);
+                QCOMPARE(again.get_cell(r, c), text);
+                double value = 0;
+                if (NumStrTableWidgetItem::to_number(text, &value))
+                    QCOMPARE(again.get_cell(r, c).toDouble(), value);
+            }
+        }
+        for (int c = 0; c < columns; ++c) {
+            const std::string name = "v" + std::to_string(c);
+            QCOMPARE(again.get_column(name), mw.get_column(name));
+        }
+    }
+}
+
+void TestDataFile::split_fields_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("plain") << "a,b,c" << QStringList{"a", "b", "c"};
+    QTest::newRow("empty inside, none at the end") << "a,,b," << QStringList{"a", "", "b"};
+    QTest::newRow("quoted empty at the end") << "a,\"\"" << QStringList{"a", ""};
+    QTest::newRow("only a quoted empty field") << "\"\"" << QStringList{""};
+    QTest::newRow("doubled quotes") << "\"Say \"\"hi\"\"\",x" << QStringList{"Say \"hi\"", "x"};
+    QTest::newRow("backslash escapes") << "\"a\\\"b\",c\\,d" << QStringList{"a\"b", "c,d"};
+    QTest::newRow("quoted delimiter") << "\"a,b\",c" << QStringList{"a,b", "c"};
+}
+
+void TestDataFile::split_fields() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, fields);
+    QStringList got;
+    for (const QString& f : DataFile::split_fields(line, QLatin1Char(',')))
+        got << f;
+    QCOMPARE(got, fields);
 }
 
 void TestDataFile::unsupported_extension_is_refused() {

@@ -225,6 +225,9 @@ void TestSolution::table_widget_with_combined_score() {
     QCOMPARE(combined_score(1.0, 0.81), std::sqrt(0.99 * 0.81));
     // q = 0.125 gives z = -3.0, p = 0.04743, which rounds to 5 hundredths.
     QCOMPARE(combined_score(0.5, 1.0), std::sqrt(0.05));
+    // A term that covers no case has consistency 0/0: no score, shown as nan.
+    QVERIFY(std::isnan(combined_score(std::nan(""), 0.0)));
+    QCOMPARE(QString::number(combined_score(std::nan(""), 0.5), 'f', 6), QString("nan"));
 }
 
 LUMBO_TEST_MAIN(TestSolution)

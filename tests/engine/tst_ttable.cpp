@@ -39,6 +39,8 @@ private slots:
     void rejected_strings();
     void rows_come_out_in_index_order();
     void backward_walk_merges();
+    void same_configuration_merges_wherever_it_stands_data();
+    void same_configuration_merges_wherever_it_stands();
     void dont_care_expansion();
     void expansion_skips_rows_outside_matrices();
     void row_strings_01();
@@ -144,6 +146,30 @@ void TestTTable::backward_walk_merges() {
     QCOMPARE(indices(tt.get()), (QList<quint64>{0, 3, 4, 6}));
     QCOMPARE(codes(tt.get()), (QList<qint64>{1, 3, 3, 1}));
     QCOMPARE(tt->distinct_rows, std::uint64_t{4});
+}
+
+void TestTTable::same_configuration_merges_wherever_it_stands_data() {
+    // A dash in a condition cell gives a row the index of its present set,
+    // which it shares with other configurations: "-0" and "00" both have
+    // index 0, so the walk may stop at the other one.
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<qint64>>("expected_codes");
+    QTest::newRow("after a row of the same index")
+        << QStringList{"000", "-01", "-00"} << QList<qint64>{0, 3};
+    QTest::newRow("before a row of the same index")
+        << QStringList{"-01", "000", "-00"} << QList<qint64>{3, 0};
+    QTest::newRow("among three of the same index")
+        << QStringList{"0-1", "-01", "000", "0-0", "-00"} << QList<qint64>{3, 0, 3};
+    QTest::newRow("after walking back") << QStringList{"-11", "111", "0-1", "-10", "0-0"}
+                                        << QList<qint64>{3, 3, 1};
+}
+
+void TestTTable::same_configuration_merges_wherever_it_stands() {
+    QFETCH(QStringList, rows);
+    QFETCH(QList<qint64>, expected_codes);
+    auto tt = make_table(2, rows);
+    QCOMPARE(tt->distinct_rows, static_cast<std::uint64_t>(expected_codes.size()));
+    QCOMPARE(codes(tt.get()), expected_codes);
 }
 
 void TestTTable::dont_care_expansion() {

@@ -1,9 +1,12 @@
 // The Select Variables dialog in its three modes: truth table, analytic
 // induction (outcome test with present/absent codes) and subset/superset
 // (negated conditions).
+#include "app/mainwindow.h"
+#include "commands.h"
 #include "modal.h"
 #include "truthtable/selectvariablesdialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,6 +69,8 @@ private slots:
     void outcome_test_codes();
     void negated_conditions();
     void double_click_puts_a_condition_back();
+    void shared_names_are_refused_data();
+    void shared_names_are_refused();
 };
 
 void TestSelectVariablesDialog::modes_data() {
@@ -228,6 +233,53 @@ void TestSelectVariablesDialog::double_click_puts_a_condition_back() {
     QCOMPARE(list_texts(dialog), (QStringList{"A", "B", "C"}));
     QVERIFY(!ok_button(dialog)->isEnabled()); // no condition left
     QVERIFY(child<QPushButton>(dialog, "add")->isEnabled());
+}
+
+void TestSelectVariablesDialog::shared_names_are_refused_data() {
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QStringList>("conditions");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("condition") << "Y" << QStringList{"A", "B"} << "A";
+    QTest::newRow("outcome") << "A" << QStringList{"B"} << "A";
+    QTest::newRow("unshared names") << "Y" << QStringList{"B"} << "";
+}
+
+void TestSelectVariablesDialog::shared_names_are_refused() {
+    QFETCH(QString, outcome);
+    QFETCH(QStringList, conditions);
+    QFETCH(QString, refused);
+    // Two columns named A: a file with a duplicate name is still loaded.
+    MainWindow mw;
+    QStringList seen;
+    modal::answer(modal::choose_file(fixture("dupnames.csv")));
+    modal::answer(modal::note(&seen));
+    mw.findChild<QAction*>("actionOpen")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(seen, QStringList{"Invalid Variable: The variable A is not valid. There is already a "
+                               "variable with the name A."});
+
+    seen.clear();
+    bool still_open = false;
+    modal::answer(select_variables(outcome, conditions));
+    if (!refused.isEmpty()) {
+        modal::answer(modal::note(&seen));
+        modal::answer([&](QWidget* dialog) {
+            still_open = dialog->isVisible();
+            modal::reject(dialog);
+        });
+    }
+    mw.findChild<QAction*>("actionTruth_Table_Algorithm")->trigger();
+    QVERIFY(modal::wait_done());
+    if (refused.isEmpty()) {
+        QCOMPARE(seen, QStringList());
+        QVERIFY(mw.get_truth_table_window().isVisible());
+        return;
+    }
+    QCOMPARE(seen, QStringList{"Invalid Variable: More than one column is named \"" + refused +
+                               "\". Rename one of them (double-click its header) before "
+                               "choosing it."});
+    QVERIFY(still_open);
+    QVERIFY(!mw.get_truth_table_window().isVisible());
 }
 
 LUMBO_TEST_MAIN(TestSelectVariablesDialog)

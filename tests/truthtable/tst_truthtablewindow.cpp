@@ -103,6 +103,10 @@ private slots:
     void delete_and_code_data();
     void delete_and_code();
     void delete_and_code_sorted_by_outcome();
+    void thresholds_must_be_numbers_data();
+    void thresholds_must_be_numbers();
+    void case_count_in_status_line_data();
+    void case_count_in_status_line();
     void delete_rows_data();
     void delete_rows();
     void reset_and_cancel();
@@ -236,17 +240,6 @@ void TestTruthTableWindow::delete_and_code_data() {
                                         "1|1|1|0|0|<>|<>|<>\n"
                                         "0|1|0|0|0|<>|<>|<>\n"
                                         "0|0|1|0|0|<>|<>|<>";
-    QTest::newRow("not numbers") << "abc"
-                                 << "x"
-                                 << "A|B|C|number|Y|raw consist.|PRI consist.|SYM consist\n"
-                                    "1|1|0|6|1|0.833333|0.833333|0.833333\n"
-                                    "0|1|1|3|1|0.8|0.769231|0.909091\n"
-                                    "0|0|0|1|1|0|0|0\n"
-                                    "1|0|0|0|0|<>|<>|<>\n"
-                                    "1|0|1|0|0|<>|<>|<>\n"
-                                    "1|1|1|0|0|<>|<>|<>\n"
-                                    "0|1|0|0|0|<>|<>|<>\n"
-                                    "0|0|1|0|0|<>|<>|<>";
 }
 
 void TestTruthTableWindow::delete_and_code() {
@@ -277,6 +270,84 @@ void TestTruthTableWindow::delete_and_code() {
     QCOMPARE(t->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(t->currentRow(), 0);
     QCOMPARE(t->currentColumn(), 5);
+}
+
+void TestTruthTableWindow::thresholds_must_be_numbers_data() {
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<QString>("consistency");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("frequency") << "abc" << "0.8"
+                               << "Invalid Number: \"abc\" is not a number. Please enter a number "
+                                  "for the frequency threshold.";
+    QTest::newRow("consistency") << "1" << "abc"
+                                 << "Invalid Number: \"abc\" is not a number. Please enter a "
+                                    "number for the consistency threshold.";
+    QTest::newRow("empty") << "1" << ""
+                           << "Invalid Number: \"\" is not a number. Please enter a number for "
+                              "the consistency threshold.";
+    QTest::newRow("not finite") << "inf" << "0.8"
+                                << "Invalid Number: \"inf\" is not a number. Please enter a number "
+                                   "for the frequency threshold.";
+}
+
+void TestTruthTableWindow::thresholds_must_be_numbers() {
+    QFETCH(QString, frequency);
+    QFETCH(QString, consistency);
+    QFETCH(QString, message);
+    MainWindow mw;
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
+
+    // OK is refused with a message and the dialog stays open for a number.
+    QStringList seen;
+    bool still_open = false;
+    modal::answer(code_delete(frequency, consistency));
+    modal::answer(modal::note(&seen));
+    modal::answer([&](QWidget* dialog) {
+        still_open = dialog->isVisible();
+        code_delete("1", ".8")(dialog);
+    });
+    action(window_of(mw), "actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(seen, QStringList{message});
+    QVERIFY(still_open);
+    QCOMPARE(sheet_text(grid(mw)), QString("A|B|C|number|Y|raw consist.|PRI consist.|SYM consist\n"
+                                           "1|1|0|6|1|0.833333|0.833333|0.833333\n"
+                                           "0|1|1|3|1|0.8|0.769231|0.909091\n"
+                                           "0|0|0|1|0|0|0|0"));
+}
+
+void TestTruthTableWindow::case_count_in_status_line_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<QStringList>("conditions");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none missing") << "truthtable_crisp.csv" << 0 << QStringList{"A", "B", "C"}
+                                  << "10 cases";
+    // Case b lacks B, c the outcome, and e holds n/a in A.
+    QTest::newRow("missing values") << "missing.csv" << 1 << QStringList{"A", "B"}
+                                    << "3 cases, 3 left out for missing values";
+    QTest::newRow("only in the chosen variables") << "missing.csv" << 1 << QStringList{"A"}
+                                                  << "4 cases, 2 left out for missing values";
+}
+
+void TestTruthTableWindow::case_count_in_status_line() {
+    QFETCH(QString, file);
+    QFETCH(int, messages);
+    QFETCH(QStringList, conditions);
+    QFETCH(QString, expected);
+    MainWindow mw;
+    QStringList seen;
+    modal::answer(modal::choose_file(fixture(file)));
+    for (int i = 0; i < messages; ++i)
+        modal::answer(modal::note(&seen));
+    action(mw, "actionOpen")->trigger();
+    QVERIFY(modal::wait_done());
+    run_truth_table(mw, select_variables("Y", conditions));
+    auto* label = window_of(mw).findChild<QLabel*>("case_count");
+    QVERIFY(label);
+    QCOMPARE(label->text(), expected);
+    QVERIFY(label->isVisibleTo(&window_of(mw)));
 }
 
 void TestTruthTableWindow::delete_and_code_sorted_by_outcome() {
