@@ -12,6 +12,16 @@ void open_data(MainWindow& mw, const QString& path) {
     QVERIFY(modal::wait_done());
 }
 
+QStringList open_data_noting(MainWindow& mw, const QString& path, int messages) {
+    QStringList seen;
+    modal::answer(modal::choose_file(path));
+    for (int i = 0; i < messages; ++i)
+        modal::answer(modal::note(&seen));
+    mw.findChild<QAction*>("actionOpen")->trigger();
+    modal::wait_done();
+    return seen;
+}
+
 modal::Answer select_variables(const QString& outcome, const QStringList& conditions,
                                const QString& case_id) {
     return [=](QWidget* dialog) {

@@ -11,6 +11,9 @@ class MainWindow;
 
 // File > Open through the real file dialog.
 void open_data(MainWindow& mw, const QString& path);
+// The same for a file whose opening shows message boxes (invalid names, text
+// in numeric columns): their "title: text" lines, each answered with OK.
+QStringList open_data_noting(MainWindow& mw, const QString& path, int messages);
 
 // Answers the Select Variables dialog: the outcome (a leading "~" uses Set
 // Negated), the conditions in order, and the case label variable if any.

@@ -289,7 +289,10 @@ void TestCompute::cell_that_is_no_number() {
     QFETCH(QString, expression);
     QFETCH(QString, message);
     MainWindow mw;
-    open_data(mw, fixture(file));
+    // Opening a file whose numeric column holds such text says so first.
+    const QStringList opened = open_data_noting(mw, fixture(file), file.startsWith("inject") ? 1 : 0);
+    for (const QString& note : opened)
+        QVERIFY2(note.startsWith("Missing Values: "), qPrintable(note));
     const int columns = sheet(mw)->columnCount();
     QStringList seen;
     modal::answer(compute_answer("Y", expression));

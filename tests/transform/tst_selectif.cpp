@@ -172,7 +172,10 @@ void TestSelectIf::cell_that_is_no_number() {
     QFETCH(QString, file);
     QFETCH(QString, message);
     MainWindow mw;
-    open_data(mw, fixture(file));
+    // Opening a file whose numeric column holds such text says so first.
+    const QStringList opened = open_data_noting(mw, fixture(file), file.startsWith("inject") ? 1 : 0);
+    for (const QString& note : opened)
+        QVERIFY2(note.startsWith("Missing Values: "), qPrintable(note));
     QStringList seen;
     modal::answer(select_if_answer("B > 0.25"));
     modal::answer(modal::note(&seen));
