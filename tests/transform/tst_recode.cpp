@@ -181,7 +181,8 @@ void TestRecode::sorted_column_recoded_in_place() {
     modal::answer(recode_answer({"lowest through 3 -> 10"}, QString(), {"X"}));
     run(mw, "actionRecode");
     QCOMPARE(column_texts(mw, "X"), (QStringList{"5", "6", "10", "10", "10"}));
-    QCOMPARE(column_texts(mw, "Z"), (QStringList{"", "2", "1.5", "7", "99"}));
+    // The line "5," has no second field: its cell stays absent.
+    QCOMPARE(column_texts(mw, "Z"), (QStringList{"<>", "2", "1.5", "7", "99"}));
 }
 
 void TestRecode::value_required_data() {
