@@ -43,7 +43,11 @@ modal::Answer tick(const QStringList& names) {
 
 // Opens descriptives.csv with its last case left out, as Select If leaves it.
 void open_fixture(MainWindow& mw) {
-    open_data(mw, fixture("descriptives.csv"));
+    // "abc" in the numeric column z: opening the file says so first.
+    const QStringList opened = open_data_noting(mw, fixture("descriptives.csv"), 1);
+    QCOMPARE(opened, QStringList{"Missing Values: These cells of numeric columns hold no number "
+                                 "the analyses can use and are read as missing values:\n"
+                                 "z: 1 cell, in row 2 (abc)"});
     QTableWidget* sheet = mw.findChild<QTableWidget*>("tableWidget");
     for (int c = 0; c < sheet->columnCount(); ++c)
         if (QTableWidgetItem* cell = sheet->item(6, c))
