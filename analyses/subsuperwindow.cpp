@@ -1,5 +1,6 @@
 #include "analyses/subsuperwindow.h"
 
+#include "analyses/solutiontable.h"
 #include "app/busy.h"
 #include "app/mainwindow.h"
 #include "output/writer.h"
@@ -104,7 +105,7 @@ void SubSuperWindow::fill() {
     if (!truth_table)
         return;
     BusyCursor busy;
-    solution.write(ui->tableWidget, *truth_table, letters);
+    write_solution_table(ui->tableWidget, solution, *truth_table, letters);
     ui->tableWidget->resizeColumnsToContents();
     on_tableWidget_itemSelectionChanged();
 }

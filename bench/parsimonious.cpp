@@ -3,7 +3,6 @@
 // Quine-McCluskey, then the prime implicant table built, reduced and freed.
 // A chart left with tied primes is created and deleted, not shown.
 
-#include "dialogs/primeimplicantdialog.h"
 #include "engine/crpitbl.h"
 #include "engine/crqm.h"
 #include "engine/minfun.h"
@@ -62,13 +61,12 @@ Result run(int conditions, unsigned seed, std::size_t rows, const char* mat1) {
     r.primes = mf.sol_count;
     PITable* pit = nullptr;
     crPITbl_pitCreate(&pit, &mf);
-    PrimeImplicantDialog* chart = crPITbl_pitReducePIstk(pit);
+    std::unique_ptr<PrimeChart> chart = crPITbl_pitReducePIstk(pit);
     crPITbl_pitDestroy(pit);
     const auto t2 = std::chrono::steady_clock::now();
     r.solution = mf.sol_count;
     if (chart) {
         r.tied = static_cast<unsigned long>(chart->primes.size());
-        delete chart;
     }
     r.qm_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     r.chart_ms = std::chrono::duration<double, std::milli>(t2 - t1).count();

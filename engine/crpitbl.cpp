@@ -1,12 +1,10 @@
 #include "engine/crpitbl.h"
 
-#include "dialogs/primeimplicantdialog.h"
 #include "engine/crsetlib.h"
 #include "engine/fixedstr.h"
 #include "engine/minfun.h"
 #include "engine/ttable.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <vector>
 
@@ -235,19 +233,19 @@ bool row_dominance(Chart& c) {
     return changed;
 }
 
-QStringList chart_columns(PITable* t, const std::vector<PIColumn*>& cols) {
-    QStringList labels;
+std::vector<std::string> chart_columns(PITable* t, const std::vector<PIColumn*>& cols) {
+    std::vector<std::string> labels;
     Strings_String text;
     for (PIColumn* col : cols) {
         TTable_ttRowStr01(t->tt, col->row, '-', '\0', text, STRINGS_CAP);
-        labels << QString::fromLatin1(text, static_cast<int>(X2C_LENGTH(text, STRINGS_CAP)));
+        labels.emplace_back(text, X2C_LENGTH(text, STRINGS_CAP));
     }
     return labels;
 }
 
 } // namespace
 
-PrimeImplicantDialog* crPITbl_pitReducePIstk(PITable* table) {
+std::unique_ptr<PrimeChart> crPITbl_pitReducePIstk(PITable* table) {
     Chart chart = make_chart(table);
     for (bool changed = true; changed;) {
         changed = essential_primes(chart);
@@ -278,20 +276,22 @@ PrimeImplicantDialog* crPITbl_pitReducePIstk(PITable* table) {
     for (PIColumn* col : chart.cols)
         if (col->count != 0)
             cols.push_back(col);
-    QStringList primes, coverage;
+    auto open = std::make_unique<PrimeChart>();
+    open->mf = mf;
+    open->columns = chart_columns(table, cols);
     Strings_String text;
     for (PIRow* r : chart.rows) {
         if (r->state != PITBL_OPEN)
             continue;
         MinFunTermStr01(table->tt, r->term, '-', text, STRINGS_CAP);
-        primes << QString::fromLatin1(text, static_cast<int>(X2C_LENGTH(text, STRINGS_CAP)));
-        QString covered;
+        open->primes.emplace_back(text, X2C_LENGTH(text, STRINGS_CAP));
+        std::string covered;
         for (PIColumn* col : cols)
-            covered += QLatin1Char(MinFun_mfImplyttRow(r->term, col->row) ? '1' : '0');
-        coverage << covered;
-        // The dialog adds the primes the user picks from their strings.
+            covered += MinFun_mfImplyttRow(r->term, col->row) ? '1' : '0';
+        open->coverage.push_back(covered);
+        // The primes picked are added again from their strings.
         delete r->term;
         r->term = nullptr;
     }
-    return new PrimeImplicantDialog(chart_columns(table, cols), primes, coverage, mf, nullptr);
+    return open;
 }

@@ -3,10 +3,12 @@
 #include "engine/crbigset.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 class MinFun;
 class TTable;
-class PrimeImplicantDialog;
 struct MinFunTerm;
 struct Row;
 
@@ -42,11 +44,27 @@ struct PITable {
 // Builds the chart from the solution list of mf (the primes of crQM_mfQM):
 // one column per row coded in matrix 1, one prime row per term.
 void crPITbl_pitCreate(PITable** table, MinFun* mf);
+// The part of the chart that the reduction leaves open: the tied primes and
+// the columns they still have to explain. Whoever completes the solution
+// adds the primes it picks to `mf` (MinFun_mfAddPrime with the prime string).
+struct PrimeChart {
+    // One "0"/"1" per condition for each open column, in column order.
+    std::vector<std::string> columns;
+    // One "1"/"0"/"-" per condition for each open prime, in prime order.
+    std::vector<std::string> primes;
+    // Per prime, "1" or "0" per open column: whether it covers that column.
+    std::vector<std::string> coverage;
+    MinFun* mf = nullptr;
+
+    bool covers(std::size_t prime, std::size_t column) const {
+        return column < coverage[prime].size() && coverage[prime][column] == '1';
+    }
+};
+
 // Keeps the essential primes and applies column and row dominance until
 // nothing changes, and writes the chosen primes back as the solution. When
-// tied primes remain, returns a chart dialog over them, which the caller
-// runs modally and deletes (accepting it adds the user's choice to the
-// solution); otherwise returns nullptr.
-PrimeImplicantDialog* crPITbl_pitReducePIstk(PITable* table);
+// tied primes remain, returns the open chart, from which the caller completes
+// the solution; otherwise returns nullptr.
+std::unique_ptr<PrimeChart> crPITbl_pitReducePIstk(PITable* table);
 // Frees columns, prime rows and the table; not the terms.
 void crPITbl_pitDestroy(PITable* table);

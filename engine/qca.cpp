@@ -1,17 +1,12 @@
 #include "engine/qca.h"
 
-#include "app/mainwindow.h"
-#include "dialogs/intermediatedialog.h"
-#include "dialogs/primeimplicantdialog.h"
-#include "engine/minfun.h"
 #include "engine/crpitbl.h"
 #include "engine/crqm.h"
+#include "engine/minfun.h"
 #include "engine/solution.h"
 #include "engine/ttable.h"
 #include "truthtable/truthtable.h"
 
-#include <QApplication>
-#include <QTableWidget>
 #include <memory>
 
 Solutions& solutions() {
@@ -21,63 +16,51 @@ Solutions& solutions() {
 
 namespace {
 
-// Shows a busy cursor while the engine works; dialogs run without it.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+// Keeps the work bracket balanced whichever way a step ends.
+struct Working {
+    explicit Working(AnalysisChoices& choices) : choices(choices) { choices.working(true); }
+    ~Working() { done(); }
+    void done() {
+        if (on)
+            choices.working(false);
+        on = false;
+    }
+    AnalysisChoices& choices;
+    bool on = true;
 };
 
-// The character a grid cell gives in a row string. Cells that hold no
-// code give '?', which the engine table rejects like any other non-code.
-char cell_code(const QTableWidgetItem* item, bool condition) {
-    const QString text = item ? item->text() : QString();
-    if (!condition || text.size() == 1) {
-        if (text.isEmpty() || text[0].unicode() > 255 || text[0].unicode() == 0)
-            return '?';
-        return static_cast<char>(text[0].unicode());
+// Frees the terms after `tail` and makes it the end of the solution list again.
+void truncate_solution(MinFun* mf, MinFunTerm* tail, std::uint64_t count) {
+    MinFunTerm* term = tail ? tail->next : mf->sol_head;
+    while (term) {
+        MinFunTerm* next = term->next;
+        delete term;
+        term = next;
     }
-    const double v = text.toDouble(); // not a number, the empty text included: 0
-    if (v == 0)
-        return '0';
-    if (v == 1)
-        return '1';
-    if (v == 2)
-        return '2';
-    return '.';
+    if (tail) {
+        tail->next = nullptr;
+        mf->sol_tail = mf->sol_current = tail;
+    } else {
+        mf->sol_head = mf->sol_tail = mf->sol_current = nullptr;
+    }
+    mf->sol_count = count;
 }
 
 } // namespace
 
-std::vector<std::string> grid_row_strings(QTableWidget* grid, int outcome_column) {
-    std::vector<std::string> rows;
-    const int conditions = outcome_column - 1;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        std::string row;
-        for (int c = 0; c < conditions; ++c)
-            row += cell_code(grid->item(r, c), true);
-        row += cell_code(grid->item(r, outcome_column), false);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-QCA::QCA(MainWindow* main_window, QTableWidget* table, int outcome_column, TruthTable& truth_table,
+QCA::QCA(AnalysisChoices& choices, const Writer& writer, CodedTable coded, TruthTable& truth_table,
          StringData* case_names, double consistency_cutoff, double frequency_cutoff)
     : consistency_cutoff(consistency_cutoff), truth_table(truth_table),
-      frequency_cutoff(frequency_cutoff), main_window(main_window), case_names(case_names),
-      table(table), outcome_column(outcome_column), writer(main_window) {}
+      frequency_cutoff(frequency_cutoff), choices(choices), case_names(case_names),
+      coded(std::move(coded)), writer(writer) {
+    this->writer.set_capture(false);
+}
 
 TTable* QCA::start_min(const std::vector<std::string>* rows) {
     auto* tt = new TTable(false);
-    tt->file_name = main_window->file_name().toStdString();
-    const QTableWidgetItem* outcome = table->horizontalHeaderItem(outcome_column);
-    tt->outcome_name = outcome ? outcome->text().toStdString() : std::string();
-    std::vector<std::string> names;
-    for (int c = 0; c < outcome_column - 1; ++c) {
-        const QTableWidgetItem* h = table->horizontalHeaderItem(c);
-        names.push_back(h ? h->text().toStdString() : std::string());
-    }
-    tt->set_ivars(names);
+    tt->file_name = coded.file_name;
+    tt->outcome_name = coded.outcome_name;
+    tt->set_ivars(coded.condition_names);
     for (int outcome_code = 0; outcome_code <= 2; ++outcome_code)
         TTable_ttSetMinFreq(tt, outcome_code, 1);
     if (rows) {
@@ -85,28 +68,30 @@ TTable* QCA::start_min(const std::vector<std::string>* rows) {
         for (const std::string& row : *rows)
             TTable_ttAddRowStr(tt, row);
     } else {
-        read_cr(tt, table);
+        read_cr(tt);
     }
     TTable_ttSummarize(tt);
     return tt;
 }
 
-void QCA::read_cr(TTable* tt, QTableWidget* grid) {
+void QCA::read_cr(TTable* tt) {
     TTable_ttInitMissing(tt);
-    for (const std::string& row : grid_row_strings(grid, outcome_column))
+    for (const std::string& row : coded.rows)
         TTable_ttAddRowStr(tt, row);
     TTable_ttSetToHeadP(tt);
 }
 
 bool QCA::qm(MinFun* mf) {
+    reports.clear();
     writer.set_capture(true);
     MinFun_mfSetTT(mf, true);
-    PrimeImplicantDialog* chart = nullptr;
+    std::unique_ptr<PrimeChart> chart;
     {
-        BusyCursor busy;
+        Working busy(choices);
         unsigned char error = 0;
         crQM_mfQM(mf, &error, writer);
         if (error) {
+            reports.push_back(writer.buffer);
             writer.set_capture(false);
             return true;
         }
@@ -115,14 +100,27 @@ bool QCA::qm(MinFun* mf) {
         chart = crPITbl_pitReducePIstk(pit);
         crPITbl_pitDestroy(pit);
     }
+    std::vector<std::vector<int>> covers(1);
     if (chart) {
-        std::unique_ptr<PrimeImplicantDialog> owned(chart);
-        if (owned->exec() != QDialog::Accepted) {
+        covers.clear();
+        if (!choices.complete_solution(*chart, covers) || covers.empty()) {
             writer.set_capture(false);
             return false;
         }
     }
-    mf->write_crisp_solution(writer);
+    // Every cover completes the primes the reduction chose; the list is put
+    // back to those between covers.
+    MinFunTerm* chosen_tail = mf->sol_tail;
+    const std::uint64_t chosen_count = mf->sol_count;
+    for (std::size_t k = 0; k < covers.size(); ++k) {
+        if (k > 0)
+            truncate_solution(mf, chosen_tail, chosen_count);
+        for (int prime : covers[k])
+            MinFun_mfAddPrime(mf, chart->primes[static_cast<std::size_t>(prime)]);
+        writer.buffer.clear();
+        mf->write_crisp_solution(writer);
+        reports.push_back(writer.buffer);
+    }
     writer.set_capture(false);
     return true;
 }
@@ -143,7 +141,12 @@ void QCA::elim_step_two(const std::string& name, bool write_cases, bool plain) {
     }
 
     const QString upper = QString::fromStdString(name).toUpper();
-    writer.write("--- ").write(upper).write(" SOLUTION ---").nl();
+    writer.write("--- ").write(upper).write(" SOLUTION");
+    if (section_number > 0)
+        writer.write(QString(" %1 OF %2").arg(section_number).arg(section_count));
+    writer.write(" ---").nl();
+    if (!section_note.isEmpty())
+        writer.write(section_note).nl();
     if (frequency_cutoff != 0)
         writer.write("frequency cutoff: ").write(frequency_cutoff).nl();
     if (consistency_cutoff != 0)
@@ -174,24 +177,27 @@ void QCA::elim_step_two(const std::string& name, bool write_cases, bool plain) {
         solution->write_cases(truth_table, case_names, plain, writer);
 }
 
-bool QCA::intermediate_solution(std::vector<std::string>& rows) {
-    IntermediateDialog dialog(truth_table.condition_names, truth_table.outcome_name,
-                              table->window());
-    if (dialog.exec() != QDialog::Accepted)
+bool QCA::ask_expectations() {
+    expected.clear();
+    if (!choices.expectations(truth_table.condition_names, truth_table.outcome_name, expected))
         return false;
+    for (size_t i = 0; i < expected.size() && i < truth_table.condition_names.size(); ++i) {
+        const std::string& name = truth_table.condition_names[i];
+        if (expected[i] == 0)
+            assumptions << QString::fromStdString("~" + name + " (absent)");
+        else if (expected[i] == 1)
+            assumptions << QString::fromStdString(name + " (present)");
+    }
+    return true;
+}
 
+void QCA::derive_intermediate(std::vector<std::string>& rows) {
     Term expectations(std::vector<int>(truth_table.condition_names.size(), -1));
     bool any = false;
-    for (size_t i = 0; i < dialog.expectations.size(); ++i) {
-        const std::string& name = truth_table.condition_names[i];
-        const int e = dialog.expectations[i];
-        if (e == 0)
-            assumptions << QString::fromStdString("~" + name + " (absent)");
-        else if (e == 1)
-            assumptions << QString::fromStdString(name + " (present)");
-        const int j = truth_table.index_of_conditions_name(name);
-        if (e != -1 && j >= 0) {
-            expectations.values[j] = e;
+    for (size_t i = 0; i < expected.size() && i < truth_table.condition_names.size(); ++i) {
+        const int j = truth_table.index_of_conditions_name(truth_table.condition_names[i]);
+        if (expected[i] != -1 && j >= 0) {
+            expectations.values[j] = expected[i];
             any = true;
         }
     }
@@ -218,7 +224,32 @@ bool QCA::intermediate_solution(std::vector<std::string>& rows) {
     const Solution& source = all.intermediate.terms.empty() ? all.complex : all.intermediate;
     for (const Term& t : source.terms)
         t.expand(rows);
+}
+
+bool QCA::intermediate_solution(std::vector<std::string>& rows) {
+    if (!ask_expectations())
+        return false;
+    derive_intermediate(rows);
     return true;
+}
+
+std::vector<Solution> QCA::write_sections(const std::string& name, bool write_cases, bool plain) {
+    std::vector<Solution> written;
+    const QStringList kept = assumptions;
+    for (std::size_t k = 0; k < reports.size(); ++k) {
+        writer.buffer = reports[k];
+        section_number = reports.size() > 1 ? static_cast<int>(k) + 1 : 0;
+        section_count = static_cast<int>(reports.size());
+        assumptions = kept;
+        elim_step_two(name, write_cases, plain);
+        const QString upper = QString::fromStdString(name).toUpper();
+        written.push_back(upper == "COMPLEX"        ? solutions().complex
+                          : upper == "PARSIMONIOUS" ? solutions().parsimonious
+                                                    : solutions().intermediate);
+    }
+    writer.buffer.clear();
+    section_number = section_count = 0;
+    return written;
 }
 
 namespace {
@@ -239,24 +270,65 @@ void QCA::minimize_standard(bool write_cases) {
     MinFun_mfSetMat1(engine.function.get(), "1");
     if (!qm(engine.function.get()))
         return;
-    elim_step_two("complex", write_cases, false);
+    const std::vector<Solution> complex = write_sections("complex", write_cases, false);
 
     MinFun_mfSetMat1(engine.function.get(), "1-L");
     if (!qm(engine.function.get()))
         return;
-    elim_step_two("parsimonious", write_cases, false);
+    const std::vector<Solution> parsimonious = write_sections("parsimonious", write_cases, false);
 
-    std::vector<std::string> rows;
-    if (!intermediate_solution(rows))
+    if (!ask_expectations())
         return;
-    Engine intermediate;
-    intermediate.table.reset(start_min(&rows));
-    intermediate.function.reset(new MinFun(intermediate.table.get()));
-    MinFun_mfSetMat1(intermediate.function.get(), "1");
-    MinFun_mfSetMat0(intermediate.function.get(), "0L");
-    MinFun_mfSetMatdc(intermediate.function.get(), "-");
-    if (qm(intermediate.function.get()))
-        elim_step_two("intermediate", write_cases, false);
+    // One intermediate solution for each pair of a complex and a
+    // parsimonious solution (a single pair unless a chart was answered with
+    // several covers), numbered through.
+    struct Derived {
+        std::size_t complex, parsimonious;
+        std::vector<QString> reports;
+    };
+    std::vector<Derived> derived;
+    std::size_t sections = 0;
+    for (std::size_t c = 0; c < complex.size(); ++c) {
+        for (std::size_t p = 0; p < parsimonious.size(); ++p) {
+            solutions().complex = complex[c];
+            solutions().parsimonious = parsimonious[p];
+            std::vector<std::string> rows;
+            derive_intermediate(rows);
+            Engine intermediate;
+            intermediate.table.reset(start_min(&rows));
+            intermediate.function.reset(new MinFun(intermediate.table.get()));
+            MinFun_mfSetMat1(intermediate.function.get(), "1");
+            MinFun_mfSetMat0(intermediate.function.get(), "0L");
+            MinFun_mfSetMatdc(intermediate.function.get(), "-");
+            if (!qm(intermediate.function.get()))
+                return;
+            derived.push_back({c, p, reports});
+            sections += reports.size();
+        }
+    }
+    const bool pairs = derived.size() > 1;
+    const QStringList kept = assumptions;
+    std::size_t number = 0;
+    for (const Derived& d : derived) {
+        for (const QString& report : d.reports) {
+            writer.buffer = report;
+            section_number = sections > 1 ? static_cast<int>(++number) : 0;
+            section_count = static_cast<int>(sections);
+            if (pairs) {
+                QStringList from;
+                if (complex.size() > 1)
+                    from << QString("complex solution %1").arg(d.complex + 1);
+                if (parsimonious.size() > 1)
+                    from << QString("parsimonious solution %1").arg(d.parsimonious + 1);
+                section_note = "from " + from.join(" and ");
+            }
+            assumptions = kept;
+            elim_step_two("intermediate", write_cases, false);
+        }
+    }
+    writer.buffer.clear();
+    section_number = section_count = 0;
+    section_note.clear();
 }
 
 void QCA::minimize(const std::string& mat1, const std::string& mat0, const std::string& dc,
@@ -268,5 +340,5 @@ void QCA::minimize(const std::string& mat1, const std::string& mat0, const std::
     MinFun_mfSetMat0(engine.function.get(), mat0.c_str());
     MinFun_mfSetMatdc(engine.function.get(), dc.c_str());
     if (qm(engine.function.get()))
-        elim_step_two("truth table", write_cases, plain);
+        write_sections("truth table", write_cases, plain);
 }

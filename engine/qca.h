@@ -7,20 +7,51 @@
 #include <string>
 #include <vector>
 
-class MainWindow;
 class MinFun;
-class QTableWidget;
 class Solution;
 class StringData;
 class TTable;
 class TruthTable;
+struct PrimeChart;
 
-// Runs the minimisation of the coded truth table shown in the truth table
-// window and writes the solutions into the results pane. The engine sees only
-// what the grid shows; the fit measures are computed on the truth table's cases.
+// The coded truth table a minimisation starts from: the condition and outcome
+// names and one row string per row, a character per condition ("0", "1", "-"
+// or "2") followed by the outcome code. Rows whose characters are not codes
+// are rejected by the engine table and so count as absent.
+struct CodedTable {
+    std::string file_name;
+    std::string outcome_name;
+    std::vector<std::string> condition_names;
+    std::vector<std::string> rows;
+};
+
+// The two questions a minimisation may have to ask its user. The desktop
+// answers them with the Prime Implicant Chart and Intermediate Solution
+// dialogs; a run from the command line answers them from its options.
+class AnalysisChoices {
+public:
+    virtual ~AnalysisChoices() = default;
+
+    // Tied primes are left open in the chart. Each cover put into `covers` is
+    // a list of positions in chart.primes that, with the primes the reduction
+    // chose, completes one solution; every cover is reported as a solution of
+    // its own. False ends the run (the user cancelled).
+    virtual bool complete_solution(const PrimeChart& chart,
+                                   std::vector<std::vector<int>>& covers) = 0;
+    // One expectation per condition, in the given order: 1 present, 0 absent,
+    // -1 present or absent. False ends the run.
+    virtual bool expectations(const std::vector<std::string>& conditions,
+                              const std::string& outcome, std::vector<int>& values) = 0;
+    // Brackets the engine's work between the questions, e.g. for a busy cursor.
+    virtual void working(bool on) { (void)on; }
+};
+
+// Runs the minimisation of a coded truth table and writes the solutions
+// through the writer. The engine sees only the coded rows; the fit measures
+// are computed on the truth table's cases.
 class QCA {
 public:
-    QCA(MainWindow* main_window, QTableWidget* table, int outcome_column, TruthTable& truth_table,
+    QCA(AnalysisChoices& choices, const Writer& writer, CodedTable coded, TruthTable& truth_table,
         StringData* case_names, double consistency_cutoff, double frequency_cutoff);
 
     // Complex, parsimonious and intermediate solutions, in that order.
@@ -29,34 +60,42 @@ public:
     void minimize(const std::string& mat1, const std::string& mat0, const std::string& dc,
                   bool write_cases, bool plain);
 
-    // An engine truth table from the given row strings, or from the grid.
+    // An engine truth table from the given row strings, or from the coded rows.
     TTable* start_min(const std::vector<std::string>* rows = nullptr);
-    void read_cr(TTable* tt, QTableWidget* grid);
-    // Runs the minimisation into the captured report; false when the user
-    // cancelled the prime implicant chart.
+    void read_cr(TTable* tt);
+    // Runs the minimisation and captures one report per solution (more than
+    // one when the chart's ties were answered with several covers); false
+    // when the user cancelled the prime implicant chart.
     bool qm(MinFun* mf);
-    // Writes the visible section of the last captured report.
+    // Writes the visible section of the captured report in `writer.buffer`.
     void elim_step_two(const std::string& name, bool write_cases, bool plain);
     // Asks for the expectations and derives the configurations of the
-    // intermediate solution; false when the dialog was cancelled.
+    // intermediate solution; false when the user cancelled.
     bool intermediate_solution(std::vector<std::string>& rows);
 
 private:
+    bool ask_expectations();
+    void derive_intermediate(std::vector<std::string>& rows);
+    // Writes a section per captured report and returns the solutions written.
+    std::vector<Solution> write_sections(const std::string& name, bool write_cases, bool plain);
+
     double consistency_cutoff;
     TruthTable& truth_table;
     double frequency_cutoff;
     QStringList assumptions;
-    MainWindow* main_window;
+    AnalysisChoices& choices;
     StringData* case_names;
-    QTableWidget* table;
-    int outcome_column;
+    CodedTable coded;
     Writer writer;
+    std::vector<int> expected;
+    // Reports of the last qm, one per solution.
+    std::vector<QString> reports;
+    // Numbering of the next section when a chart had several answers:
+    // "--- COMPLEX SOLUTION 2 OF 3 ---"; 0 writes the plain heading.
+    int section_number = 0;
+    int section_count = 0;
+    QString section_note;
 };
-
-// The row strings the grid holds: one character per condition cell and the
-// outcome cell's first character; cells that are not codes give characters
-// the engine rejects.
-std::vector<std::string> grid_row_strings(QTableWidget* grid, int outcome_column);
 
 // The solutions of the last minimisation, kept for the life of the process:
 // every analysis refills them and the intermediate step reads the other two.

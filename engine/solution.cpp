@@ -1,11 +1,9 @@
 #include "engine/solution.h"
 
-#include "app/numstrtablewidgetitem.h"
 #include "data/datafile.h"
 #include "output/writer.h"
 #include "truthtable/truthtable.h"
 
-#include <QTableWidget>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -147,31 +145,6 @@ double combined_score(double consistency, double raw_coverage) {
     if (std::isnan(p))
         return std::numeric_limits<double>::quiet_NaN();
     return std::sqrt(static_cast<long>(100 * p + 0.5) / 100.0 * raw_coverage);
-}
-
-void Solution::write(QTableWidget* table, TruthTable& tt, const std::string& letters) {
-    table->clearContents();
-    table->setSortingEnabled(false);
-    table->setRowCount(static_cast<int>(terms.size()));
-    if (table->columnCount() < static_cast<int>(letters.size()) + 1)
-        table->setColumnCount(static_cast<int>(letters.size()) + 1);
-    for (size_t i = 0; i < terms.size(); ++i) {
-        const int row = static_cast<int>(i);
-        table->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(terms[i].to_string())));
-        const Fit f = fit(tt, row, letters.find('u') != std::string::npos);
-        for (size_t k = 0; k < letters.size(); ++k) {
-            const char l = letters[k];
-            const double v = l == 'c'   ? f.consistency
-                             : l == 'r' ? f.raw_coverage
-                             : l == 'u' ? f.unique_coverage
-                                        : combined_score(f.consistency, f.raw_coverage);
-            // Numeric ordering for sorting, fixed notation for reading.
-            auto* item = new NumStrTableWidgetItem(v);
-            item->setText(QString::number(v, 'f', 6));
-            table->setItem(row, static_cast<int>(k) + 1, item);
-        }
-    }
-    table->setSortingEnabled(true);
 }
 
 void Solution::write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w) {

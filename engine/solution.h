@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-class QTableWidget;
 class StringData;
 class TruthTable;
 class Writer;
@@ -33,9 +32,6 @@ public:
     // The solution table; letters choose the columns: "r" raw coverage,
     // "u" unique coverage, "c" consistency.
     void write(TruthTable& tt, const std::string& letters, bool summary, bool plain, Writer& w);
-    // The same measures into a table widget, one row per term; any other
-    // letter gives the combined score.
-    void write(QTableWidget* table, TruthTable& tt, const std::string& letters);
     void write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w);
 
     // The measures of one term within this solution.

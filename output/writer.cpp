@@ -7,6 +7,8 @@ Writer& Writer::emit_text(const QString& text) {
         buffer += text;
     else if (main_window)
         main_window->output(text);
+    else if (sink)
+        *sink += text;
     return *this;
 }
 
@@ -47,5 +49,10 @@ Writer& Writer::set_capture(bool on) {
     if (on)
         buffer.clear();
     capture = on;
+    return *this;
+}
+
+Writer& Writer::set_sink(QString* text) {
+    sink = text;
     return *this;
 }

@@ -7,6 +7,7 @@
 #include "engine/qca.h"
 #include "truthtable/codedeletedialog.h"
 #include "truthtable/cumulativepercentdelegate.h"
+#include "truthtable/dialogchoices.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 #include "ui_truthtablewindow.h"
@@ -407,8 +408,10 @@ void TruthTableWindow::on_standardAnalyses_clicked() {
             return;
         }
     }
-    QCA qca(main_window, t, outcome_column, *truth_table, string_data, min_consistency(),
-            min_number());
+    DialogChoices choices(this);
+    QCA qca(choices, Writer(main_window),
+            grid_coded_table(t, outcome_column, main_window->file_name()), *truth_table,
+            string_data, min_consistency(), min_number());
     qca.minimize_standard(string_data != nullptr);
 }
 
@@ -428,15 +431,20 @@ void TruthTableWindow::on_specifyAnalysis_clicked() {
                 return;
             }
         }
-        QCA qca(main_window, t, outcome_column, *truth_table, string_data, 0, min_number());
+        DialogChoices choices(this);
+        QCA qca(choices, Writer(main_window),
+                grid_coded_table(t, outcome_column, main_window->file_name()), *truth_table,
+                string_data, 0, min_number());
         qca.minimize("1", "L", "", string_data != nullptr, true);
         return;
     }
     AnalysisDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QCA qca(main_window, t, outcome_column, *truth_table, string_data, min_consistency(),
-            min_number());
+    DialogChoices choices(this);
+    QCA qca(choices, Writer(main_window),
+            grid_coded_table(t, outcome_column, main_window->file_name()), *truth_table,
+            string_data, min_consistency(), min_number());
     qca.minimize(dialog.codes_to_minimise, dialog.codes_as_false, dialog.codes_dont_care,
                  string_data != nullptr, false);
 }

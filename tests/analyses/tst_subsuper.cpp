@@ -2,6 +2,7 @@
 // in the real dialog, the window's table, its delete actions, Reset, Save to
 // CSV and Send to output, compared as the user sees them; and the
 // enumeration of conjunctions on its own.
+#include "analyses/solutiontable.h"
 #include "analyses/subsuperwindow.h"
 #include "app/mainwindow.h"
 #include "commands.h"
@@ -201,7 +202,7 @@ void TestSubSuper::a_variable_and_its_negation() {
     QTableWidget shown(0, 4);
     shown.setHorizontalHeaderLabels(header.split('|'));
     shown.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    s.write(&shown, tt, "crz");
+    write_solution_table(&shown, s, tt, "crz");
     // A*~A = 0, .5, 0, .25 scores as A*C does, ~A = 0, .5, 1, .25 as C does.
     QCOMPARE(sheet_text(&shown), grid({"A*~A|1.000000|0.272727|0.519615",
                                        "~A|0.571429|0.363636|0.200000", row_A}));

@@ -18,6 +18,14 @@
 
 namespace {
 
+// A chart list as the chart dialog takes it.
+QStringList chart_list(const std::vector<std::string>& items) {
+    QStringList list;
+    for (const std::string& s : items)
+        list << QString::fromStdString(s);
+    return list;
+}
+
 // Three rows coded 1 (110, 101, 011 over A, B, C), each pair inside one of
 // the primes A, B and C once the remainders join the on-set: a cyclic chart.
 std::unique_ptr<TTable> cyclic_table() {
@@ -276,9 +284,11 @@ void TestPrimeImplicantDialog::chart_from_minimisation() {
     crQM_mfQM(&mf, &error, w);
     PITable* pit = nullptr;
     crPITbl_pitCreate(&pit, &mf);
-    std::unique_ptr<PrimeImplicantDialog> chart(crPITbl_pitReducePIstk(pit));
+    std::unique_ptr<PrimeChart> open = crPITbl_pitReducePIstk(pit);
     crPITbl_pitDestroy(pit);
-    QVERIFY(chart);
+    QVERIFY(open);
+    std::unique_ptr<PrimeImplicantDialog> chart(new PrimeImplicantDialog(
+        chart_list(open->columns), chart_list(open->primes), chart_list(open->coverage), open->mf));
     QVERIFY(!chart->parent());
 
     bool ok_before = true;

@@ -46,3 +46,11 @@ inline QStringList solution_strings(MinFun* mf) {
     }
     return list;
 }
+
+// A chart list as the chart dialog takes it.
+inline QStringList chart_list(const std::vector<std::string>& items) {
+    QStringList list;
+    for (const std::string& s : items)
+        list << QString::fromStdString(s);
+    return list;
+}

@@ -1,4 +1,3 @@
-#include "dialogs/primeimplicantdialog.h"
 #include "engine/crpitbl.h"
 #include "engine/crqm.h"
 #include "engine/minfun.h"
@@ -24,16 +23,15 @@ struct Reduced {
 Reduced reduce(MinFun* mf) {
     PITable* pit = nullptr;
     crPITbl_pitCreate(&pit, mf);
-    PrimeImplicantDialog* dialog = crPITbl_pitReducePIstk(pit);
+    std::unique_ptr<PrimeChart> chart = crPITbl_pitReducePIstk(pit);
     crPITbl_pitDestroy(pit);
     Reduced r;
     r.solution = solution_strings(mf);
-    if (dialog) {
+    if (chart) {
         r.chart = true;
-        r.columns = dialog->columns;
-        r.primes = dialog->primes;
-        r.coverage = dialog->coverage;
-        delete dialog;
+        r.columns = chart_list(chart->columns);
+        r.primes = chart_list(chart->primes);
+        r.coverage = chart_list(chart->coverage);
     }
     return r;
 }

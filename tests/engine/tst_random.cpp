@@ -414,8 +414,13 @@ void TestRandom::tables() {
         const Chart reference = reduce_as_written(all_primes, columns);
         PITable* pit = nullptr;
         crPITbl_pitCreate(&pit, &mf);
-        PrimeImplicantDialog* dialog = crPITbl_pitReducePIstk(pit);
+        std::unique_ptr<PrimeChart> chart = crPITbl_pitReducePIstk(pit);
         crPITbl_pitDestroy(pit);
+        std::unique_ptr<PrimeImplicantDialog> dialog;
+        if (chart)
+            dialog.reset(new PrimeImplicantDialog(chart_list(chart->columns),
+                                                  chart_list(chart->primes),
+                                                  chart_list(chart->coverage), chart->mf));
         QVERIFY2(texts(solution_cubes(&mf), n) == texts(reference.solution, n), qPrintable(what));
         QCOMPARE(dialog != nullptr, reference.shown);
         if (dialog) {
@@ -428,7 +433,6 @@ void TestRandom::tables() {
                 QVERIFY(dialog->findChild<QPushButton*>("ok")->isEnabled());
             dialog->findChild<QPushButton*>("ok")->click();
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
-            delete dialog;
         }
 
         // The solution covers every row of matrix 1 and no configuration outside the cells.

@@ -1,3 +1,4 @@
+#include "analyses/solutiontable.h"
 #include "engine/solution.h"
 #include "engine/term.h"
 #include "modal.h"
@@ -207,7 +208,7 @@ void TestSolution::table_widget_with_combined_score() {
     s.add_term(std::string("A*B"), m.tt);
     s.add_term(std::string("C"), m.tt);
     QTableWidget table(0, 5);
-    s.write(&table, m.tt, "crus");
+    write_solution_table(&table, s, m.tt, "crus");
     QCOMPARE(table.rowCount(), 2);
     table.sortItems(0, Qt::AscendingOrder);
     QStringList cells;

@@ -1,0 +1,104 @@
+#include "truthtable/dialogchoices.h"
+
+#include "dialogs/intermediatedialog.h"
+#include "dialogs/primeimplicantdialog.h"
+#include "engine/crpitbl.h"
+#include "engine/fixedstr.h"
+#include "engine/minfun.h"
+
+#include <QApplication>
+#include <QTableWidget>
+#include <algorithm>
+
+bool DialogChoices::complete_solution(const PrimeChart& chart,
+                                      std::vector<std::vector<int>>& covers) {
+    QStringList columns, primes, coverage;
+    for (const std::string& c : chart.columns)
+        columns << QString::fromStdString(c);
+    for (const std::string& p : chart.primes)
+        primes << QString::fromStdString(p);
+    for (const std::string& c : chart.coverage)
+        coverage << QString::fromStdString(c);
+    // The dialog adds the checked primes to the solution it is given; it is
+    // given a scratch one, whose primes name the cover.
+    MinFun picked(chart.mf->tt);
+    PrimeImplicantDialog dialog(columns, primes, coverage, &picked, nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    std::vector<int> cover;
+    Strings_String text;
+    for (const MinFunTerm* term = picked.sol_head; term; term = term->next) {
+        MinFunTermStr01(chart.mf->tt, term, '-', text, STRINGS_CAP);
+        const std::string prime(text, X2C_LENGTH(text, STRINGS_CAP));
+        const auto found = std::find(chart.primes.begin(), chart.primes.end(), prime);
+        if (found != chart.primes.end())
+            cover.push_back(static_cast<int>(found - chart.primes.begin()));
+    }
+    covers.push_back(cover);
+    return true;
+}
+
+bool DialogChoices::expectations(const std::vector<std::string>& conditions,
+                                 const std::string& outcome, std::vector<int>& values) {
+    IntermediateDialog dialog(conditions, outcome, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    values = dialog.expectations;
+    return true;
+}
+
+void DialogChoices::working(bool on) {
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+namespace {
+
+// The character a grid cell gives in a row string. Cells that hold no
+// code give '?', which the engine table rejects like any other non-code.
+char cell_code(const QTableWidgetItem* item, bool condition) {
+    const QString text = item ? item->text() : QString();
+    if (!condition || text.size() == 1) {
+        if (text.isEmpty() || text[0].unicode() > 255 || text[0].unicode() == 0)
+            return '?';
+        return static_cast<char>(text[0].unicode());
+    }
+    const double v = text.toDouble(); // not a number, the empty text included: 0
+    if (v == 0)
+        return '0';
+    if (v == 1)
+        return '1';
+    if (v == 2)
+        return '2';
+    return '.';
+}
+
+} // namespace
+
+std::vector<std::string> grid_row_strings(QTableWidget* grid, int outcome_column) {
+    std::vector<std::string> rows;
+    const int conditions = outcome_column - 1;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        std::string row;
+        for (int c = 0; c < conditions; ++c)
+            row += cell_code(grid->item(r, c), true);
+        row += cell_code(grid->item(r, outcome_column), false);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+CodedTable grid_coded_table(QTableWidget* grid, int outcome_column, const QString& file_name) {
+    CodedTable coded;
+    coded.file_name = file_name.toStdString();
+    const QTableWidgetItem* outcome = grid->horizontalHeaderItem(outcome_column);
+    coded.outcome_name = outcome ? outcome->text().toStdString() : std::string();
+    for (int c = 0; c < outcome_column - 1; ++c) {
+        const QTableWidgetItem* h = grid->horizontalHeaderItem(c);
+        coded.condition_names.push_back(h ? h->text().toStdString() : std::string());
+    }
+    coded.rows = grid_row_strings(grid, outcome_column);
+    return coded;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/qca.h"
+
+class QTableWidget;
+class QWidget;
+
+// The desktop's answers to the minimisation's questions: the Prime Implicant
+// Chart dialog for tied primes (one cover, the primes the user checks) and
+// the Intermediate Solution dialog for the expectations, with a busy cursor
+// while the engine works.
+class DialogChoices : public AnalysisChoices {
+public:
+    explicit DialogChoices(QWidget* parent) : parent(parent) {}
+
+    bool complete_solution(const PrimeChart& chart,
+                           std::vector<std::vector<int>>& covers) override;
+    bool expectations(const std::vector<std::string>& conditions, const std::string& outcome,
+                      std::vector<int>& values) override;
+    void working(bool on) override;
+
+private:
+    QWidget* parent;
+};
+
+// The coded table the truth table window's grid holds: the header texts of
+// the condition columns (0 to outcome column - 2) and of the outcome column,
+// and one row string per grid row (see grid_row_strings).
+CodedTable grid_coded_table(QTableWidget* grid, int outcome_column, const QString& file_name);
+
+// The row strings the grid holds: one character per condition cell and the
+// outcome cell's first character; cells that are not codes give characters
+// the engine rejects.
+std::vector<std::string> grid_row_strings(QTableWidget* grid, int outcome_column);
