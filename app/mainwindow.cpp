@@ -98,6 +98,10 @@ QString MainWindow::get_cell(int row, const QString& name) const {
 }
 
 std::vector<float> MainWindow::get_column(const std::string& name) const {
+    return sheet_column(ui->tableWidget, name);
+}
+
+std::vector<float> sheet_column(const QTableWidget* t, const std::string& name) {
     std::vector<float> values;
     bool negate = false;
     std::string plain = name;
@@ -105,7 +109,6 @@ std::vector<float> MainWindow::get_column(const std::string& name) const {
         negate = true;
         plain.erase(0, 1);
     }
-    const QTableWidget* t = ui->tableWidget;
     int column = -1;
     for (int c = 0; c < t->columnCount() && column < 0; ++c) {
         const QTableWidgetItem* h = t->horizontalHeaderItem(c);
@@ -152,9 +155,13 @@ void MainWindow::get_variables(std::vector<std::string>& names, bool all) const 
 }
 
 bool MainWindow::is_column_numeric(int column) const {
-    const QTableWidget* t = ui->tableWidget;
+    return sheet_column_numeric(ui->tableWidget, column);
+}
+
+bool sheet_column_numeric(const QTableWidget* t, int column) {
     for (int r = 0; r < t->rowCount(); ++r) {
-        const QString text = get_cell(r, column);
+        const QTableWidgetItem* item = t->item(r, column);
+        const QString text = item ? item->text() : QString();
         if (text.isEmpty())
             continue;
         return NumStrTableWidgetItem::to_number(text);

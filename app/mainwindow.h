@@ -17,7 +17,15 @@ class MainWindow;
 
 class QCloseEvent;
 class QJSEngine;
+class QTableWidget;
 class StringData;
+
+// The column accessors' reading of a sheet, for a sheet without a window (a
+// run from the command line): the values of the named column ("~" in front
+// negates them; a deselected case is skipped, an empty or "-" cell gives the
+// missing value 99), and whether a column's first non-empty cell is a number.
+std::vector<float> sheet_column(const QTableWidget* sheet, const std::string& name);
+bool sheet_column_numeric(const QTableWidget* sheet, int column);
 
 // The application shell: the data sheet, the results pane and the menus.
 // Commands of other subsystems are members defined in those subsystems'

@@ -7,6 +7,7 @@
 #include "engine/ttable.h"
 #include "truthtable/truthtable.h"
 
+#include <algorithm>
 #include <memory>
 
 Solutions& solutions() {
@@ -281,19 +282,35 @@ void QCA::minimize_standard(bool write_cases) {
         return;
     // One intermediate solution for each pair of a complex and a
     // parsimonious solution (a single pair unless a chart was answered with
-    // several covers), numbered through.
+    // several covers). Pairs that give the same configurations give the same
+    // solutions, which are written once; sections are numbered through.
     struct Derived {
-        std::size_t complex, parsimonious;
+        std::vector<std::string> rows;
+        QStringList pairs;
         std::vector<QString> reports;
     };
     std::vector<Derived> derived;
-    std::size_t sections = 0;
     for (std::size_t c = 0; c < complex.size(); ++c) {
         for (std::size_t p = 0; p < parsimonious.size(); ++p) {
             solutions().complex = complex[c];
             solutions().parsimonious = parsimonious[p];
             std::vector<std::string> rows;
             derive_intermediate(rows);
+            std::vector<std::string> key = rows;
+            std::sort(key.begin(), key.end());
+            key.erase(std::unique(key.begin(), key.end()), key.end());
+            QStringList from;
+            if (complex.size() > 1)
+                from << QString("complex solution %1").arg(c + 1);
+            if (parsimonious.size() > 1)
+                from << QString("parsimonious solution %1").arg(p + 1);
+            const QString pair = from.join(" and ");
+            auto same = std::find_if(derived.begin(), derived.end(),
+                                     [&key](const Derived& d) { return d.rows == key; });
+            if (same != derived.end()) {
+                same->pairs << pair;
+                continue;
+            }
             Engine intermediate;
             intermediate.table.reset(start_min(&rows));
             intermediate.function.reset(new MinFun(intermediate.table.get()));
@@ -302,11 +319,12 @@ void QCA::minimize_standard(bool write_cases) {
             MinFun_mfSetMatdc(intermediate.function.get(), "-");
             if (!qm(intermediate.function.get()))
                 return;
-            derived.push_back({c, p, reports});
-            sections += reports.size();
+            derived.push_back({key, QStringList{pair}, reports});
         }
     }
-    const bool pairs = derived.size() > 1;
+    std::size_t sections = 0;
+    for (const Derived& d : derived)
+        sections += d.reports.size();
     const QStringList kept = assumptions;
     std::size_t number = 0;
     for (const Derived& d : derived) {
@@ -314,14 +332,8 @@ void QCA::minimize_standard(bool write_cases) {
             writer.buffer = report;
             section_number = sections > 1 ? static_cast<int>(++number) : 0;
             section_count = static_cast<int>(sections);
-            if (pairs) {
-                QStringList from;
-                if (complex.size() > 1)
-                    from << QString("complex solution %1").arg(d.complex + 1);
-                if (parsimonious.size() > 1)
-                    from << QString("parsimonious solution %1").arg(d.parsimonious + 1);
-                section_note = "from " + from.join(" and ");
-            }
+            if (derived.size() > 1)
+                section_note = "from " + d.pairs.join("; ");
             assumptions = kept;
             elim_step_two("intermediate", write_cases, false);
         }

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "app/busy.h"
+#include "truthtable/batchtable.h"
 #include "truthtable/selectvariablesdialog.h"
 #include "truthtable/stringdata.h"
 #include "ui_mainwindow.h"
@@ -31,38 +32,16 @@ void MainWindow::on_actionTruth_Table_Algorithm_triggered() {
     WorkProgress progress("Truth Table Algorithm", "Building the truth table...", this);
     std::unique_ptr<StringData> labels;
     const QString case_variable = dialog.get_case_id();
-    if (!case_variable.isEmpty()) {
-        // One label per case that the column accessor returns: deselected
-        // cases are skipped the same way. A row without a cell there gets an
-        // empty label.
-        labels = std::make_unique<StringData>();
-        const int column = column_index(case_variable);
-        labels->add(case_variable.toStdString());
-        const QTableWidget* sheet = ui->tableWidget;
-        for (int r = 0; r < sheet->rowCount(); ++r) {
-            const QTableWidgetItem* item = column < 0 ? nullptr : sheet->item(r, column);
-            if (item && !(item->flags() & Qt::ItemIsEnabled))
-                continue;
-            labels->lists[0].push_back(item ? item->text().toStdString() : std::string());
-        }
-    }
+    if (!case_variable.isEmpty())
+        labels.reset(sheet_case_labels(ui->tableWidget, case_variable));
 
     TruthTable table;
-    table.analytic_induction = false;
-    for (const std::string& name : conditions)
-        table.add_column(name, get_column(name));
-    // A negated outcome is read raw; set_outcome negates it once.
-    const std::string outcome = dialog.outcome_text.toStdString();
-    const bool negated = !outcome.empty() && outcome[0] == '~';
-    table.set_outcome(outcome, get_column(negated ? outcome.substr(1) : outcome));
-    table.set_columns(conditions);
-    table.clean_conditions(labels.get());
-    const bool complete = table.calc(labels.get(), [&](unsigned long done, unsigned long cases) {
-        return progress.step(done, cases);
-    });
+    const bool complete = build_truth_table(
+        table, conditions, dialog.outcome_text.toStdString(), labels.get(),
+        [this](const std::string& name) { return get_column(name); },
+        [&](unsigned long done, unsigned long cases) { return progress.step(done, cases); });
     if (!complete)
         return;
-    table.sort(compare_nexist_and_combination_descending);
     progress.last_stage("Filling the truth table window...");
 
     truth_table = std::move(table);

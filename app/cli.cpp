@@ -1,0 +1,372 @@
+#include "app/cli.h"
+
+#include "app/mainwindow.h"
+#include "data/datafile.h"
+#include "engine/chartcover.h"
+#include "engine/qca.h"
+#include "output/writer.h"
+#include "truthtable/batchtable.h"
+#include "truthtable/stringdata.h"
+#include "truthtable/truthtable.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTableWidget>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+const char* const usage_text =
+    "Usage:\n"
+    "  lumbo                 start the desktop application\n"
+    "  lumbo analyze DATA --outcome NAME --conditions A,B,C [options]\n"
+    "  lumbo --help          show this help\n"
+    "\n"
+    "Commands:\n"
+    "  analyze   Reads DATA (.csv, .dat or .txt, as File > Open reads it), builds\n"
+    "            the truth table as Analyze > Truth Table Algorithm does, deletes\n"
+    "            and codes its rows, runs Standard Analyses and writes the report\n"
+    "            the results pane would show (UTF-8).\n"
+    "\n"
+    "Options of analyze:\n"
+    "  --outcome NAME          the outcome variable (required)\n"
+    "  --negate-outcome        analyse the negated outcome (~NAME)\n"
+    "  --conditions A,B,C      the causal conditions, in order (required)\n"
+    "  --case-id NAME          the variable naming the cases; adds the case lists\n"
+    "  --freq N                delete rows with fewer than N cases (default 1)\n"
+    "  --cons X                code rows with raw consistency >= X as 1, the\n"
+    "                          others as 0 (default 0.8)\n"
+    "  --expect A=present,B=absent,C=either\n"
+    "                          expectations for the intermediate solution;\n"
+    "                          conditions not named: either\n"
+    "  --chart first|all|minimal\n"
+    "                          how tied primes of a prime implicant chart complete\n"
+    "                          a solution: first takes the primes in chart order\n"
+    "                          while they cover a column not yet covered (the\n"
+    "                          default); all takes every tied prime; minimal\n"
+    "                          reports every cover with the fewest primes, then\n"
+    "                          the fewest literals, each as a numbered solution\n"
+    "  --output FILE           write the report to FILE instead of standard output\n"
+    "\n"
+    "Exit status: 0 when the report was written whole, 1 when the data or the\n"
+    "analysis was refused, 2 when the command line is wrong. Nothing is written\n"
+    "to FILE unless the whole report is.\n";
+
+void print_error(const QString& message) {
+    const QByteArray text = ("lumbo analyze: " + message + "\n").toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+    std::fflush(stderr);
+}
+
+struct UsageError {
+    QString message;
+};
+struct DataError {
+    QString message;
+};
+
+struct Options {
+    QString data;
+    QString outcome;
+    bool negate_outcome = false;
+    QStringList conditions;
+    QString case_id;
+    double frequency = 1;
+    double consistency = 0.8;
+    QString expect;
+    ChartPolicy chart = ChartPolicy::first;
+    QString output;
+};
+
+double read_number(const QString& text, const QString& option) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        throw UsageError{"\"" + text + "\" is not a number. Please give a number for " + option +
+                         "."};
+    return v;
+}
+
+Options parse(const QStringList& args) {
+    Options o;
+    QStringList seen;
+    bool have_data = false;
+    for (int i = 0; i < args.size(); ++i) {
+        QString arg = args[i];
+        if (!arg.startsWith("--")) {
+            if (have_data)
+                throw UsageError{"more than one data file given (\"" + o.data + "\", \"" + arg +
+                                 "\")."};
+            o.data = arg;
+            have_data = true;
+            continue;
+        }
+        QString value;
+        bool has_value = false;
+        const int eq = arg.indexOf('=');
+        if (eq > 0) {
+            value = arg.mid(eq + 1);
+            arg = arg.left(eq);
+            has_value = true;
+        }
+        if (seen.contains(arg))
+            throw UsageError{"option " + arg + " is given twice."};
+        seen << arg;
+        if (arg == "--negate-outcome") {
+            if (has_value)
+                throw UsageError{"option --negate-outcome takes no value."};
+            o.negate_outcome = true;
+            continue;
+        }
+        static const QStringList with_value{"--outcome", "--conditions", "--case-id", "--freq",
+                                            "--cons",    "--expect",     "--chart",   "--output"};
+        if (!with_value.contains(arg))
+            throw UsageError{"unknown option " + arg + "."};
+        if (!has_value) {
+            if (i + 1 >= args.size())
+                throw UsageError{"option " + arg + " needs a value."};
+            value = args[++i];
+        }
+        if (arg == "--outcome")
+            o.outcome = value;
+        else if (arg == "--conditions")
+            o.conditions = value.split(',');
+        else if (arg == "--case-id")
+            o.case_id = value;
+        else if (arg == "--freq")
+            o.frequency = read_number(value, "--freq");
+        else if (arg == "--cons")
+            o.consistency = read_number(value, "--cons");
+        else if (arg == "--expect")
+            o.expect = value;
+        else if (arg == "--output")
+            o.output = value;
+        else if (value == "first")
+            o.chart = ChartPolicy::first;
+        else if (value == "all")
+            o.chart = ChartPolicy::all;
+        else if (value == "minimal")
+            o.chart = ChartPolicy::minimal;
+        else
+            throw UsageError{"--chart takes first, all or minimal, not \"" + value + "\"."};
+    }
+    if (!have_data)
+        throw UsageError{"no data file given."};
+    if (o.outcome.isEmpty())
+        throw UsageError{"no outcome given (--outcome NAME)."};
+    if (seen.contains("--conditions") == false || o.conditions.isEmpty() ||
+        (o.conditions.size() == 1 && o.conditions[0].isEmpty()))
+        throw UsageError{"no conditions given (--conditions A,B,C)."};
+    if (o.output.isEmpty() && seen.contains("--output"))
+        throw UsageError{"--output needs a file name."};
+    return o;
+}
+
+// The expectations by condition name: 1 present, 0 absent, -1 either.
+std::map<std::string, int> parse_expectations(const QString& text, const QStringList& conditions) {
+    std::map<std::string, int> result;
+    if (text.isEmpty())
+        return result;
+    for (const QString& entry : text.split(',')) {
+        const int eq = entry.indexOf('=');
+        const QString name = eq < 0 ? entry : entry.left(eq);
+        const QString direction = eq < 0 ? QString() : entry.mid(eq + 1);
+        if (!conditions.contains(name))
+            throw UsageError{"--expect names \"" + name + "\", which is not a chosen condition (" +
+                             conditions.join(", ") + ")."};
+        int value;
+        if (direction == "present")
+            value = 1;
+        else if (direction == "absent")
+            value = 0;
+        else if (direction == "either")
+            value = -1;
+        else
+            throw UsageError{"--expect gives \"" + direction + "\" for " + name +
+                             "; the directions are present, absent and either."};
+        if (result.count(name.toStdString()))
+            throw UsageError{"--expect names " + name + " twice."};
+        result[name.toStdString()] = value;
+    }
+    return result;
+}
+
+// The data file read into a sheet by the reader of File > Open.
+void read_data(const QString& path, QTableWidget& sheet) {
+    if (DataFile::delimiter_for(path) == 0)
+        throw DataError{"cannot read \"" + path +
+                        "\": the file type is not supported. Data files must end in .csv, .dat "
+                        "or .txt."};
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw DataError{"cannot read \"" + path + "\": " +
+                        (QFileInfo::exists(path) ? QString("could not open file.")
+                                                 : QString("no such file."))};
+    DataFile reader(&file, &sheet);
+    reader.read(path);
+    if (reader.lines_not_read > 0) {
+        // As File > Open warns: the data end at the first empty line.
+        const QString rest = reader.lines_not_read == 1
+                                 ? QString("1 line after it was not read.")
+                                 : QString("%1 lines after it were not read.")
+                                       .arg(reader.lines_not_read);
+        print_error(QString("warning: reading stopped at the empty line %1. ")
+                        .arg(reader.stop_line) +
+                    rest);
+    }
+}
+
+QStringList sheet_names(const QTableWidget& sheet) {
+    QStringList names;
+    for (int c = 0; c < sheet.columnCount(); ++c) {
+        const QTableWidgetItem* h = sheet.horizontalHeaderItem(c);
+        names << (h ? h->text() : QString());
+    }
+    return names;
+}
+
+// Refuses a name that no column or more than one column carries, and, when
+// asked, a column that is not numeric.
+void check_variable(const QTableWidget& sheet, const QString& name, const QString& role,
+                    bool numeric) {
+    const QStringList names = sheet_names(sheet);
+    const int count = names.count(name);
+    if (count == 0)
+        throw DataError{"unknown variable \"" + name + "\" (" + role +
+                        "). The variables are: " + names.join(", ") + "."};
+    if (count > 1)
+        throw DataError{"more than one column is named \"" + name + "\" (" + role +
+                        "); rename one of them first."};
+    if (numeric && !sheet_column_numeric(&sheet, names.indexOf(name)))
+        throw DataError{"the " + role + " variable \"" + name + "\" is not numeric."};
+}
+
+QString run_analysis(const Options& o) {
+    QTableWidget sheet;
+    const QString path = QFileInfo(o.data).absoluteFilePath();
+    read_data(path, sheet);
+
+    check_variable(sheet, o.outcome, "outcome", true);
+    QStringList chosen{o.outcome};
+    for (const QString& c : o.conditions) {
+        if (chosen.contains(c))
+            throw DataError{"\"" + c + "\" is chosen twice (as outcome or condition)."};
+        check_variable(sheet, c, "condition", true);
+        chosen << c;
+    }
+    if (!o.case_id.isEmpty())
+        check_variable(sheet, o.case_id, "case id", false);
+    if (o.conditions.size() > TruthTable::max_conditions)
+        throw DataError{QString("A truth table can have at most %1 causal conditions; "
+                                "%2 were chosen.")
+                            .arg(TruthTable::max_conditions)
+                            .arg(o.conditions.size())};
+    const std::map<std::string, int> expected = parse_expectations(o.expect, o.conditions);
+
+    std::unique_ptr<StringData> case_ids;
+    if (!o.case_id.isEmpty())
+        case_ids.reset(sheet_case_labels(&sheet, o.case_id));
+    std::vector<std::string> conditions;
+    for (const QString& c : o.conditions)
+        conditions.push_back(c.toStdString());
+    const std::string outcome = ((o.negate_outcome ? "~" : "") + o.outcome).toStdString();
+    TruthTable tt;
+    build_truth_table(tt, conditions, outcome, case_ids.get(),
+                      [&sheet](const std::string& name) { return sheet_column(&sheet, name); });
+
+    const CodedTruthTable coded = code_truth_table(tt, path, o.frequency, o.consistency);
+    PolicyChoices choices(o.chart, expected);
+    QString report;
+    Writer writer(nullptr);
+    writer.set_sink(&report);
+    QCA qca(choices, writer, coded.table, tt, case_ids.get(), coded.consistency_cutoff,
+            coded.frequency_cutoff);
+    qca.minimize_standard(case_ids != nullptr);
+    if (!choices.refusal.empty())
+        throw DataError{"refused: " + QString::fromStdString(choices.refusal) + "."};
+    return report;
+}
+
+void write_report(const QString& report, const QString& output) {
+    const QByteArray bytes = report.toUtf8();
+    if (output.isEmpty()) {
+        const std::size_t written =
+            std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+        if (written != static_cast<std::size_t>(bytes.size()) || std::fflush(stdout) != 0)
+            throw DataError{"could not write the report to standard output."};
+        return;
+    }
+    // Written beside the file and moved over it at the end, so that FILE is
+    // either the whole report or untouched.
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw DataError{"could not write the report to \"" + output + "\": " + file.errorString() +
+                        "."};
+}
+
+} // namespace
+
+bool is_command_line(int argc, char* argv[]) {
+    if (argc < 2)
+        return false;
+    const QString first = QString::fromLocal8Bit(argv[1]);
+    return first == "analyze" || first == "--help" || first == "-h" || first == "help";
+}
+
+int run_command_line(int argc, char* argv[]) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args[0] != "analyze") {
+        std::fputs(usage_text, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    args.removeFirst();
+    if (args.contains("--help") || args.contains("-h")) {
+        std::fputs(usage_text, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
+    Options options;
+    try {
+        options = parse(args);
+    } catch (const UsageError& e) {
+        print_error(e.message);
+        print_error("see lumbo --help.");
+        return 2;
+    }
+
+    // The reader fills a table widget, so a widget application is needed;
+    // the offscreen platform needs no display. Qt sees no command-line
+    // arguments of ours.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries this command's own messages: the toolkit's
+    // notes about the platform (no runtime directory, no fonts) are dropped.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            print_error(text);
+    });
+    int qt_argc = 1;
+    char* qt_argv[] = {argv[0], nullptr};
+    QApplication app(qt_argc, qt_argv);
+    QCoreApplication::setOrganizationName("qca");
+    QCoreApplication::setApplicationName("lumbo");
+
+    try {
+        const QString report = run_analysis(options);
+        write_report(report, options.output);
+    } catch (const UsageError& e) {
+        print_error(e.message);
+        return 2;
+    } catch (const DataError& e) {
+        print_error(e.message);
+        return 1;
+    }
+    return 0;
+}

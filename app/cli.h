@@ -1,0 +1,12 @@
+#pragma once
+
+// The command line: "lumbo analyze ..." and "lumbo --help". Without
+// arguments lumbo starts the desktop application.
+
+// True when the arguments ask for a command-line run rather than the desktop.
+bool is_command_line(int argc, char* argv[]);
+
+// Runs the command and returns the process's exit status: 0 when the report
+// was written whole, 1 when the data or the analysis refused, 2 when the
+// command line itself is wrong. Messages go to standard error.
+int run_command_line(int argc, char* argv[]);

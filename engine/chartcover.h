@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/qca.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct PrimeChart;
+
+// Ways to complete a solution from the open part of a prime implicant chart
+// without asking anyone.
+enum class ChartPolicy {
+    // Walk the primes in chart order; take one when it covers a column that
+    // no prime taken before covers; stop once every column is covered.
+    first,
+    // Every prime of the chart (what Select All gives).
+    all,
+    // Every cover with the fewest primes, and of those the fewest literals.
+    minimal,
+};
+
+std::vector<int> first_cover(const PrimeChart& chart);
+std::vector<int> all_primes(const PrimeChart& chart);
+
+// The search for minimal covers is exact; where it would grow past these
+// limits it refuses rather than answer with a part of the covers.
+struct CoverLimits {
+    // Search steps (branches tried) for all sizes together.
+    std::uint64_t steps = 20000000;
+    // Covers of the smallest size kept before the literal count is applied,
+    // and minimal covers reported.
+    std::size_t covers = 1000;
+};
+
+struct MinimalCovers {
+    // Each cover lists prime positions in ascending (chart) order; the covers
+    // are in lexicographic order of those lists.
+    std::vector<std::vector<int>> covers;
+    bool refused = false;
+    std::string reason;
+    std::uint64_t steps = 0;
+};
+MinimalCovers minimal_covers(const PrimeChart& chart, const CoverLimits& limits = CoverLimits());
+
+// The answers of a run without a user: the chart by the policy, the
+// expectations by condition name (conditions not named: present or absent).
+class PolicyChoices : public AnalysisChoices {
+public:
+    PolicyChoices(ChartPolicy policy, std::map<std::string, int> expectations,
+                  CoverLimits limits = CoverLimits())
+        : policy(policy), expected(std::move(expectations)), limits(limits) {}
+
+    bool complete_solution(const PrimeChart& chart,
+                           std::vector<std::vector<int>>& covers) override;
+    bool expectations(const std::vector<std::string>& conditions, const std::string& outcome,
+                      std::vector<int>& values) override;
+
+    // Why a chart was refused; empty when none was.
+    std::string refusal;
+
+private:
+    ChartPolicy policy;
+    std::map<std::string, int> expected;
+    CoverLimits limits;
+};

@@ -1,0 +1,428 @@
+// "lumbo analyze" run as a process, against the results pane of the desktop
+// run with the same choices, and its refusals.
+#include "app/mainwindow.h"
+#include "commands.h"
+#include "dialogs/primeimplicantdialog.h"
+#include "modal.h"
+#include "truthtable/truthtablewindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The application as a process: no display, so that a run that needed one
+// would fail.
+Run lumbo(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.start(LUMBO_BINARY, args);
+    Run r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+enum Policy { First, All, Minimal };
+
+// Literals of a prime string: its "0"s and "1"s.
+int literals(const QString& prime) { return prime.count('0') + prime.count('1'); }
+
+bool covers(const QString& coverage, int column) { return coverage[column] == QLatin1Char('1'); }
+
+// Every cover of the chart's columns by a set of its primes, as bit masks
+// over the primes, by trying every subset.
+QVector<quint32> all_covers(const QStringList& primes, const QStringList& coverage, int columns) {
+    QVector<quint32> found;
+    for (quint32 set = 0; set < (1u << primes.size()); ++set) {
+        bool complete = true;
+        for (int c = 0; c < columns && complete; ++c) {
+            bool covered = false;
+            for (int p = 0; p < primes.size(); ++p)
+                covered = covered || (((set >> p) & 1) && covers(coverage[p], c));
+            complete = covered;
+        }
+        if (complete)
+            found << set;
+    }
+    return found;
+}
+
+// The minimal covers (fewest primes, then fewest literals), in lexicographic
+// order of their prime positions.
+QVector<QVector<int>> minimal_covers(const QStringList& primes, const QStringList& coverage,
+                                     int columns) {
+    const QVector<quint32> found = all_covers(primes, coverage, columns);
+    int fewest = INT_MAX, least = INT_MAX;
+    for (quint32 set : found)
+        fewest = std::min(fewest, __builtin_popcount(set));
+    for (quint32 set : found) {
+        if (__builtin_popcount(set) != fewest)
+            continue;
+        int n = 0;
+        for (int p = 0; p < primes.size(); ++p)
+            n += ((set >> p) & 1) ? literals(primes[p]) : 0;
+        least = std::min(least, n);
+    }
+    QVector<QVector<int>> result;
+    for (quint32 set : found) {
+        if (__builtin_popcount(set) != fewest)
+            continue;
+        QVector<int> cover;
+        int n = 0;
+        for (int p = 0; p < primes.size(); ++p)
+            if ((set >> p) & 1) {
+                cover << p;
+                n += literals(primes[p]);
+            }
+        if (n == least)
+            result << cover;
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+// The primes the "first" policy takes: in chart order, each that covers a
+// column no prime taken before covers.
+QVector<int> first_cover(const QStringList& coverage, int columns) {
+    QVector<bool> covered(columns, false);
+    QVector<int> cover;
+    for (int p = 0; p < coverage.size(); ++p) {
+        bool takes = false;
+        for (int c = 0; c < columns; ++c)
+            if (!covered[c] && covers(coverage[p], c)) {
+                takes = true;
+                covered[c] = true;
+            }
+        if (takes)
+            cover << p;
+    }
+    return cover;
+}
+
+// Answers whichever dialog comes: the Intermediate dialog with the codes
+// (1 present, 0 absent, -1 either), a chart by the policy; with Minimal the
+// chart's `pick`-th minimal cover (the last one when there are fewer).
+modal::Answer answer(Policy policy, const QVector<int>& codes, int pick = 0) {
+    return [=](QWidget* w) {
+        if (w->windowTitle() == "Intermediate Solution") {
+            for (int i = 0; i < codes.size(); ++i) {
+                const QString name = (codes[i] == 1   ? "present_"
+                                      : codes[i] == 0 ? "absent_"
+                                                      : "either_") +
+                                     QString::number(i);
+                modal::set(w, name.toUtf8().constData(), true);
+            }
+            modal::press_ok(w);
+            return;
+        }
+        auto* chart = qobject_cast<PrimeImplicantDialog*>(w);
+        QVERIFY(chart);
+        if (policy == All) {
+            modal::click(w, "selectAll");
+        } else {
+            QVector<int> cover;
+            if (policy == First) {
+                cover = first_cover(chart->coverage, chart->columns.size());
+            } else {
+                const auto all = minimal_covers(chart->primes, chart->coverage,
+                                                chart->columns.size());
+                cover = all[std::min(pick, all.size() - 1)];
+            }
+            for (int p : cover) {
+                const QString name = chart->build_names(chart->primes[p]);
+                for (QCheckBox* box : w->findChildren<QCheckBox*>())
+                    if (box->text() == name)
+                        box->click();
+            }
+        }
+        modal::click(w, "ok");
+    };
+}
+
+struct Choices {
+    QString file;
+    QString outcome; // "~" in front: negated
+    QStringList conditions;
+    QString case_id;
+    QVector<int> expectations; // per condition; empty: every one either
+    QString frequency;         // empty: the default
+    QString consistency;
+    Policy policy = First;
+};
+
+// The results pane after the desktop run: Open, Truth Table Algorithm,
+// Delete and code, Standard Analyses, each dialog answered by the choices.
+QString desktop_report(const Choices& c, int pick = 0) {
+    MainWindow mw;
+    open_data(mw, fixture(c.file));
+    run_truth_table(mw, select_variables(c.outcome, c.conditions, c.case_id));
+    TruthTableWindow& ttw = mw.get_truth_table_window();
+    modal::answer([c](QWidget* w) {
+        if (!c.frequency.isEmpty())
+            modal::set(w, "delete_edit", c.frequency);
+        if (!c.consistency.isEmpty())
+            modal::set(w, "code_edit", c.consistency);
+        modal::click(w, "ok");
+    });
+    ttw.findChild<QAction*>("actionDelete_and_code")->trigger();
+    modal::wait_done();
+    QVector<int> codes = c.expectations;
+    if (codes.isEmpty())
+        codes.fill(-1, c.conditions.size());
+    // Three charts at most and the Intermediate dialog; the run is over when
+    // the click returns, and what is left over was not needed.
+    for (int i = 0; i < 4; ++i)
+        modal::answer(answer(c.policy, codes, pick));
+    ttw.findChild<QPushButton*>("standardAnalyses")->click();
+    modal::reset();
+    return mw.findChild<QPlainTextEdit*>("results")->toPlainText();
+}
+
+QStringList command_line(const Choices& c) {
+    QStringList args{"analyze", fixture(c.file)};
+    QString outcome = c.outcome;
+    if (outcome.startsWith('~')) {
+        outcome.remove(0, 1);
+        args << "--negate-outcome";
+    }
+    args << "--outcome" << outcome << "--conditions" << c.conditions.join(',');
+    if (!c.case_id.isEmpty())
+        args << "--case-id" << c.case_id;
+    if (!c.frequency.isEmpty())
+        args << "--freq" << c.frequency;
+    if (!c.consistency.isEmpty())
+        args << "--cons" << c.consistency;
+    QStringList expect;
+    for (int i = 0; i < c.expectations.size(); ++i)
+        expect << c.conditions[i] + "=" +
+                      (c.expectations[i] == 1   ? "present"
+                       : c.expectations[i] == 0 ? "absent"
+                                                : "either");
+    if (!expect.isEmpty())
+        args << "--expect" << expect.join(',');
+    args << "--chart" << (c.policy == First ? "first" : c.policy == All ? "all" : "minimal");
+    return args;
+}
+
+// The sections of a report, split before each banner.
+QStringList sections(const QString& report) {
+    QStringList parts = report.split("**********************\n*TRUTH TABLE ANALYSIS*");
+    parts.removeFirst();
+    return parts;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Choices)
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        QCOMPARE(modal::unexpected(), QStringList());
+        modal::reset();
+    }
+    void same_report_as_the_desktop_data();
+    void same_report_as_the_desktop();
+    void minimal_lists_every_cover();
+    void report_into_a_file();
+    void refusals_data();
+    void refusals();
+    void too_many_conditions();
+    void help();
+};
+
+void TestCommandLine::same_report_as_the_desktop_data() {
+    QTest::addColumn<Choices>("choices");
+    QTest::newRow("crisp") << Choices{"crisp.csv", "Y", {"A", "B", "C"}, "", {}, "", "", First};
+    QTest::newRow("crisp, cases, expectations")
+        << Choices{"crisp.csv", "Y", {"A", "B", "C"}, "name", {1, 1, 1}, "", "", First};
+    QTest::newRow("crisp, thresholds, all")
+        << Choices{"crisp.csv", "Y", {"A", "B", "C"}, "name", {-1, 0, 1}, "0", "0.5", All};
+    QTest::newRow("crisp, minimal")
+        << Choices{"crisp.csv", "Y", {"C", "A", "B"}, "name", {1, -1, 1}, "", "", Minimal};
+    QTest::newRow("fuzzy, cases, expectations")
+        << Choices{"fuzzy.csv", "Y", {"A", "B"}, "name", {0, 1}, "", "", All};
+    QTest::newRow("fuzzy, negated outcome")
+        << Choices{"fuzzy.csv", "~Y", {"A", "B"}, "name", {}, "1", "0.6", Minimal};
+    QTest::newRow("fuzzy, first") << Choices{"fuzzy.csv", "Y", {"B", "A"}, "", {}, "", "0.7", First};
+    QTest::newRow("cyclic, first") << Choices{"cyclic.csv", "Y", {"A", "B", "C"}, "", {}, "", "", First};
+    QTest::newRow("cyclic, all, cases")
+        << Choices{"cyclic.csv", "Y", {"A", "B", "C"}, "name", {1, -1, 0}, "", "", All};
+}
+
+void TestCommandLine::same_report_as_the_desktop() {
+    QFETCH(Choices, choices);
+    const QString desktop = desktop_report(choices);
+    QVERIFY(desktop.contains("--- INTERMEDIATE SOLUTION ---"));
+    const Run run = lumbo(command_line(choices));
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE_TEXT(run.out, desktop);
+}
+
+// The cyclic chart has two covers of three primes; every section of the
+// report is the desktop's section for that cover. Both pairs of complex and
+// parsimonious solution give the same configurations, so the intermediate
+// solutions are those of one chart.
+void TestCommandLine::minimal_lists_every_cover() {
+    const Choices c{"cyclic.csv", "Y", {"A", "B", "C"}, "name", {1, 1, 1}, "", "", Minimal};
+    const Run run = lumbo(command_line(c));
+    QCOMPARE(run.status, 0);
+    const QStringList parts = sections(run.out);
+    QStringList headings;
+    for (const QString& part : parts)
+        for (const QString& line : part.split('\n'))
+            if (line.startsWith("--- ") || line.startsWith("from "))
+                headings << line;
+    QCOMPARE(headings, (QStringList{"--- COMPLEX SOLUTION 1 OF 2 ---",
+                                    "--- COMPLEX SOLUTION 2 OF 2 ---",
+                                    "--- PARSIMONIOUS SOLUTION 1 OF 2 ---",
+                                    "--- PARSIMONIOUS SOLUTION 2 OF 2 ---",
+                                    "--- INTERMEDIATE SOLUTION 1 OF 2 ---",
+                                    "--- INTERMEDIATE SOLUTION 2 OF 2 ---"}));
+    // Section k of each solution, as the desktop writes it when every chart
+    // is answered with the k-th minimal cover.
+    for (int k = 0; k < 2; ++k) {
+        const QStringList desktop = sections(desktop_report(c, k));
+        QCOMPARE(desktop.size(), 3);
+        const char* names[] = {"COMPLEX", "PARSIMONIOUS", "INTERMEDIATE"};
+        for (int s = 0; s < 3; ++s) {
+            QString expected = desktop[s];
+            expected.replace(QString("--- %1 SOLUTION ---").arg(names[s]),
+                             QString("--- %1 SOLUTION %2 OF 2 ---").arg(names[s]).arg(k + 1));
+            QCOMPARE_TEXT(parts[2 * s + k], expected);
+        }
+    }
+}
+
+void TestCommandLine::report_into_a_file() {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("report.txt");
+    const Choices c{"crisp.csv", "Y", {"A", "B", "C"}, "name", {1, 1, 1}, "", "", First};
+    const Run to_stdout = lumbo(command_line(c));
+    const Run to_file = lumbo(command_line(c) << "--output" << out);
+    QCOMPARE(to_file.status, 0);
+    QCOMPARE(to_file.out, QString());
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), to_stdout.out);
+}
+
+void TestCommandLine::refusals_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString crisp = fixture("crisp.csv");
+    const QStringList base{"--outcome", "Y", "--conditions", "A,B,C"};
+    QTest::newRow("unsupported file type")
+        << (QStringList{"analyze", fixture("crisp.xls")} << base) << 1
+        << "lumbo analyze: cannot read \"" + fixture("crisp.xls") +
+               "\": the file type is not supported. Data files must end in .csv, .dat or .txt.\n";
+    QTest::newRow("no such file")
+        << (QStringList{"analyze", fixture("absent.csv")} << base) << 1
+        << "lumbo analyze: cannot read \"" + fixture("absent.csv") + "\": no such file.\n";
+    QTest::newRow("unknown condition")
+        << QStringList{"analyze", crisp, "--outcome", "Y", "--conditions", "A,Q"} << 1
+        << "lumbo analyze: unknown variable \"Q\" (condition). The variables are: name, A, B, C, "
+           "Y.\n";
+    QTest::newRow("unknown outcome")
+        << QStringList{"analyze", crisp, "--outcome", "Z", "--conditions", "A,B"} << 1
+        << "lumbo analyze: unknown variable \"Z\" (outcome). The variables are: name, A, B, C, "
+           "Y.\n";
+    QTest::newRow("outcome not numeric")
+        << QStringList{"analyze", crisp, "--outcome", "name", "--conditions", "A,B"} << 1
+        << "lumbo analyze: the outcome variable \"name\" is not numeric.\n";
+    QTest::newRow("no outcome") << QStringList{"analyze", crisp, "--conditions", "A,B"} << 2
+                                << "lumbo analyze: no outcome given (--outcome NAME).\n"
+                                   "lumbo analyze: see lumbo --help.\n";
+    QTest::newRow("frequency not a number")
+        << (QStringList{"analyze", crisp} << base << "--freq" << "two") << 2
+        << "lumbo analyze: \"two\" is not a number. Please give a number for --freq.\n"
+           "lumbo analyze: see lumbo --help.\n";
+    QTest::newRow("consistency not a number")
+        << (QStringList{"analyze", crisp} << base << "--cons=0,8") << 2
+        << "lumbo analyze: \"0,8\" is not a number. Please give a number for --cons.\n"
+           "lumbo analyze: see lumbo --help.\n";
+    QTest::newRow("expectation of no chosen condition")
+        << (QStringList{"analyze", crisp} << base << "--expect" << "A=present,Y=absent") << 2
+        << "lumbo analyze: --expect names \"Y\", which is not a chosen condition (A, B, C).\n";
+    QTest::newRow("unknown direction")
+        << (QStringList{"analyze", crisp} << base << "--expect" << "B=up") << 2
+        << "lumbo analyze: --expect gives \"up\" for B; the directions are present, absent and "
+           "either.\n";
+    QTest::newRow("unknown chart policy")
+        << (QStringList{"analyze", crisp} << base << "--chart" << "best") << 2
+        << "lumbo analyze: --chart takes first, all or minimal, not \"best\".\n"
+           "lumbo analyze: see lumbo --help.\n";
+}
+
+void TestCommandLine::refusals() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("report.txt");
+    const Run run = lumbo(args << "--output" << out);
+    QCOMPARE(run.err, message);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, QString());
+    QVERIFY(!QFile::exists(out));
+}
+
+// The truth table window's cap, on a sheet of seventeen conditions.
+void TestCommandLine::too_many_conditions() {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("wide.csv");
+    QFile file(data);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QStringList names, values;
+    for (int i = 0; i < 17; ++i) {
+        names << QString("X%1").arg(i);
+        values << QString::number(i % 2);
+    }
+    file.write((names.join(',') + ",Y\n" + values.join(',') + ",1\n").toUtf8());
+    file.close();
+    const QString out = dir.filePath("report.txt");
+    const Run run = lumbo({"analyze", data, "--outcome", "Y", "--conditions", names.join(','),
+                           "--output", out});
+    QCOMPARE(run.err, QString("lumbo analyze: A truth table can have at most 16 causal "
+                              "conditions; 17 were chosen.\n"));
+    QCOMPARE(run.status, 1);
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestCommandLine::help() {
+    const Run run = lumbo({"--help"});
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.startsWith("Usage:\n"));
+    for (const char* option : {"analyze", "--outcome", "--negate-outcome", "--conditions",
+                               "--case-id", "--freq", "--cons", "--expect", "--chart", "--output"})
+        QVERIFY2(run.out.contains(option), option);
+}
+
+LUMBO_TEST_MAIN(TestCommandLine)
+#include "tst_cli.moc"

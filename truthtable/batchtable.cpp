@@ -1,0 +1,78 @@
+#include "truthtable/batchtable.h"
+
+#include "truthtable/stringdata.h"
+#include "truthtable/truthtable.h"
+
+#include <QTableWidget>
+#include <algorithm>
+
+StringData* sheet_case_labels(const QTableWidget* sheet, const QString& variable) {
+    auto* labels = new StringData;
+    int column = -1;
+    for (int c = 0; c < sheet->columnCount() && column < 0; ++c) {
+        const QTableWidgetItem* h = sheet->horizontalHeaderItem(c);
+        if ((h ? h->text() : QString()) == variable)
+            column = c;
+    }
+    labels->add(variable.toStdString());
+    for (int r = 0; r < sheet->rowCount(); ++r) {
+        const QTableWidgetItem* item = column < 0 ? nullptr : sheet->item(r, column);
+        if (item && !(item->flags() & Qt::ItemIsEnabled))
+            continue;
+        labels->lists[0].push_back(item ? item->text().toStdString() : std::string());
+    }
+    return labels;
+}
+
+bool build_truth_table(TruthTable& tt, const std::vector<std::string>& conditions,
+                       const std::string& outcome, StringData* case_ids,
+                       const ColumnReader& column,
+                       const std::function<bool(unsigned long, unsigned long)>& progress) {
+    tt.clear();
+    tt.analytic_induction = false;
+    for (const std::string& name : conditions)
+        tt.add_column(name, column(name));
+    // A negated outcome is read raw; set_outcome negates it once.
+    const bool negated = !outcome.empty() && outcome[0] == '~';
+    tt.set_outcome(outcome, column(negated ? outcome.substr(1) : outcome));
+    tt.set_columns(conditions);
+    tt.clean_conditions(case_ids);
+    if (!tt.calc(case_ids, progress))
+        return false;
+    tt.sort(compare_nexist_and_combination_descending);
+    return true;
+}
+
+namespace {
+
+// A number as the window's grid holds it: shown with six significant digits
+// and read back from that text.
+double as_shown(double value) { return QString::number(value, 'g', 6).toDouble(); }
+
+} // namespace
+
+CodedTruthTable code_truth_table(const TruthTable& tt, const QString& file_name, double frequency,
+                                 double consistency) {
+    CodedTruthTable coded;
+    coded.table.file_name = file_name.toStdString();
+    coded.table.outcome_name = tt.outcome_name;
+    coded.table.condition_names = tt.condition_names;
+    const std::size_t k = tt.condition_names.size();
+    for (const CALC_DATA& row : tt.rows) {
+        if (frequency > row.nexist)
+            continue;
+        coded.frequency_cutoff = std::min(coded.frequency_cutoff, static_cast<double>(row.nexist));
+        // Rows without cases show no consistency and are coded 0.
+        const bool has_consistency = row.sum_x != 0 && row.nexist != 0;
+        const double raw = has_consistency ? as_shown(static_cast<double>(row.sum_xy / row.sum_x)) : 0;
+        const bool positive = has_consistency && raw >= consistency;
+        if (positive)
+            coded.consistency_cutoff = std::min(coded.consistency_cutoff, raw);
+        std::string text;
+        for (std::size_t j = 0; j < k; ++j)
+            text += (row.combination >> j) & 1 ? '1' : '0';
+        text += positive ? '1' : '0';
+        coded.table.rows.push_back(text);
+    }
+    return coded;
+}
