@@ -1,0 +1,95 @@
+// Times "lumbo analyze" as a process on a 16-condition, 2,000-case fuzzy
+// table, once per chart policy, and reports the child's peak memory.
+//   bench_analyze [conditions] [cases]
+// The outcome follows two conjunctions of the conditions with some noise,
+// so that the table has a structure to find besides its remainders.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string write_table(const std::string& path, int k, int n) {
+    std::mt19937 random(20261213);
+    std::uniform_real_distribution<double> membership(0.0, 1.0);
+    std::ofstream out(path);
+    out << "id";
+    std::string conditions;
+    for (int j = 0; j < k; ++j) {
+        out << ",X" << j;
+        conditions += (j ? ",X" : "X") + std::to_string(j);
+    }
+    out << ",Y\n";
+    char cell[32];
+    for (int c = 0; c < n; ++c) {
+        std::vector<double> x(static_cast<std::size_t>(k));
+        out << "case" << c;
+        for (double& v : x) {
+            v = membership(random);
+            std::snprintf(cell, sizeof cell, ",%.2f", v);
+            out << cell;
+        }
+        const double a = std::min(x[0], std::min(x[1], 1 - x[2]));
+        const double b = std::min(x[3], x[4]);
+        const double y = std::min(1.0, std::max(0.0, std::max(a, b) + 0.2 * (membership(random) - 0.5)));
+        std::snprintf(cell, sizeof cell, ",%.2f\n", y);
+        out << cell;
+    }
+    return conditions;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int k = argc > 1 ? std::atoi(argv[1]) : 16;
+    const int n = argc > 2 ? std::atoi(argv[2]) : 2000;
+    char dir_template[] = "/tmp/bench_analyze_XXXXXX";
+    const std::string dir = mkdtemp(dir_template);
+    const std::string data = dir + "/table.csv";
+    const std::string report = dir + "/report.txt";
+    const std::string conditions = write_table(data, k, n);
+    std::printf("lumbo analyze: %d conditions, %d fuzzy cases, case labels, one expectation\n", k,
+                n);
+
+    for (const char* policy : {"first", "all", "minimal"}) {
+        std::vector<std::string> args{LUMBO_BINARY, "analyze", data,        "--outcome",
+                                      "Y",          "--conditions", conditions, "--case-id",
+                                      "id",         "--expect", "X0=present", "--chart",
+                                      policy,       "--output", report};
+        std::vector<char*> argv_child;
+        for (std::string& a : args)
+            argv_child.push_back(&a[0]);
+        argv_child.push_back(nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, LUMBO_BINARY, nullptr, nullptr, argv_child.data(), environ) != 0) {
+            std::perror("posix_spawn");
+            return 1;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        const auto end = std::chrono::steady_clock::now();
+        std::ifstream in(report, std::ios::binary | std::ios::ate);
+        std::printf("  --chart %-8s exit %d  %8.0f ms  peak %6ld MiB  report %ld bytes\n", policy,
+                    WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                    std::chrono::duration<double, std::milli>(end - start).count(),
+                    usage.ru_maxrss / 1024, static_cast<long>(in.tellg()));
+        std::remove(report.c_str());
+    }
+    std::remove(data.c_str());
+    rmdir(dir.c_str());
+    return 0;
+}
