@@ -1,73 +1,80 @@
 #include "dialogs/primeimplicantdialog.h"
 
+#include "dialogs/primeimplicantmodel.h"
 #include "engine/minfun.h"
 #include "engine/ttable.h"
 #include "ui_primeimplicantdialog.h"
 
-#include <QCheckBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
-#include <QTableWidgetItem>
-
-namespace {
-
-const int count_role = Qt::UserRole;
-
-bool is_red(const QTableWidgetItem* item) {
-    const QBrush b = item->background();
-    return b.style() == Qt::SolidPattern && b.color() == QColor(Qt::red);
-}
-
-} // namespace
 
 PrimeImplicantDialog::PrimeImplicantDialog(const QStringList& columns, const QStringList& primes,
                                            const QStringList& coverage, MinFun* mf, QWidget* parent)
     : QDialog(parent), columns(columns), primes(primes), coverage(coverage), mf(mf),
       ui(new Ui::PrimeImplicantDialog) {
     ui->setupUi(this);
-    QTableWidget* table = ui->tableWidget;
-    table->setSortingEnabled(false);
-    table->setRowCount(primes.size());
-    table->setColumnCount(columns.size() + 1);
-    table->setHorizontalHeaderItem(0, new QTableWidgetItem(QString()));
-    for (int j = 0; j < columns.size(); ++j)
-        table->setHorizontalHeaderItem(j + 1, new QTableWidgetItem(build_names(columns[j])));
-    for (int i = 0; i < primes.size(); ++i) {
-        auto* box = new QCheckBox(build_names(primes[i]));
-        box->setProperty("row", i);
-        connect(box, &QCheckBox::clicked, this, &PrimeImplicantDialog::on_checkbox_clicked);
-        table->setCellWidget(i, 0, box);
-        for (int j = 0; j < columns.size(); ++j) {
-            auto* item = new QTableWidgetItem(QStringLiteral(" "));
-            item->setData(count_role, 0);
-            if (prime_covers(i, j))
-                item->setBackground(QBrush(Qt::red));
-            table->setItem(i, j + 1, item);
-        }
-    }
-    table->resizeColumnsToContents();
+    model = new PrimeImplicantModel(
+        columns, primes, coverage, [this](const QString& s) { return build_names(s); }, this);
+    connect(model, &PrimeImplicantModel::prime_toggled, this,
+            &PrimeImplicantDialog::on_checkbox_clicked);
+    ui->tableWidget->setSortingEnabled(false);
+    ui->tableWidget->setModel(model);
+    size_columns();
     fit_to_chart();
+}
+
+PrimeImplicantDialog::~PrimeImplicantDialog() = default;
+
+void PrimeImplicantDialog::set_solution(const QString& name) {
+    ui->purpose->setText(QStringLiteral("Choose the prime implicants that complete the %1 "
+                                        "solution; OK is enabled once every column is covered.")
+                             .arg(name));
+}
+
+// Each column as wide as its widest content. The chart cells all hold the
+// same blank, and of the prime names only the widest needs measuring by the
+// view, so sizing does not walk the rows.
+void PrimeImplicantDialog::size_columns() {
+    QTableView* view = ui->tableWidget;
+    QHeaderView* header = view->horizontalHeader();
+    if (model->rowCount() > 0) {
+        const QFontMetrics metrics(view->font());
+        int widest = 0, widest_width = -1;
+        for (int i = 0; i < model->rowCount(); ++i) {
+            const int w = metrics.horizontalAdvance(model->prime_names()[i]);
+            if (w > widest_width) {
+                widest_width = w;
+                widest = i;
+            }
+        }
+        header->resizeSection(0, std::max(header->sectionSizeHint(0),
+                                           view->sizeHintForIndex(model->index(widest, 0)).width()));
+    } else {
+        header->resizeSection(0, header->sectionSizeHint(0));
+    }
+    const int cell = model->rowCount() > 0 && model->columnCount() > 1
+                         ? view->sizeHintForIndex(model->index(0, 1)).width()
+                         : 0;
+    for (int j = 1; j < model->columnCount(); ++j)
+        header->resizeSection(j, std::max(header->sectionSizeHint(j), cell));
 }
 
 // Opens wide and tall enough to show the whole chart where the screen allows,
 // so that the user sees every column without scrolling.
 void PrimeImplicantDialog::fit_to_chart() {
-    QTableWidget* table = ui->tableWidget;
-    int width = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth();
-    for (int j = 0; j < table->columnCount(); ++j)
-        width += table->columnWidth(j);
-    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
-    for (int i = 0; i < table->rowCount(); ++i)
-        height += table->rowHeight(i);
+    QTableView* table = ui->tableWidget;
+    const int width = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth() +
+                      table->horizontalHeader()->length();
+    const int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth() +
+                       table->verticalHeader()->length();
     const QSize extra = sizeHint() - table->sizeHint();
     QSize wanted(width + extra.width() + 4, height + extra.height() + 4);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
     resize(wanted.expandedTo(size()));
 }
-
-PrimeImplicantDialog::~PrimeImplicantDialog() = default;
 
 QString PrimeImplicantDialog::build_names(const QString& configuration) const {
     const std::vector<std::string>& names = mf->tt->condition_names;
@@ -82,72 +89,27 @@ QString PrimeImplicantDialog::build_names(const QString& configuration) const {
     return parts.join(QLatin1Char(' '));
 }
 
-bool PrimeImplicantDialog::prime_covers(int prime, int column) const {
-    const QString& c = coverage[prime];
-    return column < c.size() && c[column] == QLatin1Char('1');
-}
-
-void PrimeImplicantDialog::paint(int prime, int column, int count) {
-    QTableWidgetItem* item = ui->tableWidget->item(prime, column + 1);
-    item->setData(count_role, count);
-    item->setBackground(QBrush(count != 0 ? Qt::gray : Qt::red));
-}
-
-void PrimeImplicantDialog::on_checkbox_clicked() {
-    auto* box = qobject_cast<QCheckBox*>(sender());
-    if (!box)
-        return;
-    const int r = box->property("row").toInt();
-    const int step = box->isChecked() ? 1 : -1;
-    for (int j = 0; j < columns.size(); ++j) {
-        if (!prime_covers(r, j))
-            continue;
-        for (int i = 0; i < primes.size(); ++i) {
-            if (!prime_covers(i, j))
-                continue;
-            const int count = ui->tableWidget->item(i, j + 1)->data(count_role).toInt() + step;
-            paint(i, j, count);
-        }
-    }
+void PrimeImplicantDialog::on_checkbox_clicked(int) {
     update_buttons();
 }
 
 void PrimeImplicantDialog::update_buttons() {
-    bool all_covered = true;
-    for (int i = 0; i < primes.size() && all_covered; ++i)
-        for (int j = 0; j < columns.size() && all_covered; ++j)
-            if (is_red(ui->tableWidget->item(i, j + 1)))
-                all_covered = false;
-    ui->ok->setEnabled(all_covered);
+    ui->ok->setEnabled(model->all_covered());
 }
 
 void PrimeImplicantDialog::on_selectAll_clicked() {
-    for (int i = 0; i < primes.size(); ++i)
-        static_cast<QCheckBox*>(ui->tableWidget->cellWidget(i, 0))->setChecked(true);
-    for (int j = 0; j < columns.size(); ++j) {
-        int covering = 0;
-        for (int i = 0; i < primes.size(); ++i)
-            covering += prime_covers(i, j);
-        for (int i = 0; i < primes.size(); ++i)
-            if (prime_covers(i, j))
-                paint(i, j, covering);
-    }
+    model->set_all_checked(true);
     update_buttons();
 }
 
 void PrimeImplicantDialog::on_reset_clicked() {
-    for (int i = 0; i < primes.size(); ++i)
-        static_cast<QCheckBox*>(ui->tableWidget->cellWidget(i, 0))->setChecked(false);
-    for (int i = 0; i < primes.size(); ++i)
-        for (int j = 0; j < columns.size(); ++j)
-            if (prime_covers(i, j))
-                paint(i, j, 0);
+    model->set_all_checked(false);
     update_buttons();
 }
 
 void PrimeImplicantDialog::on_ok_clicked() {
     for (int i = 0; i < primes.size(); ++i)
-        if (static_cast<QCheckBox*>(ui->tableWidget->cellWidget(i, 0))->isChecked())
+        if (model->is_checked(i))
             MinFun_mfAddPrime(mf, primes[i].toStdString());
     accept();
 }

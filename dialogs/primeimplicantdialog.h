@@ -5,6 +5,7 @@
 #include <memory>
 
 class MinFun;
+class PrimeImplicantModel;
 
 namespace Ui {
 class PrimeImplicantDialog;
@@ -14,15 +15,24 @@ class PrimeImplicantDialog;
 // row per tied prime, one column per truth table row still to explain. The
 // user checks primes until every column is covered; OK adds the checked
 // primes to the solution of the MinFun, in row order.
+//
+// The table is a view over PrimeImplicantModel, which paints the cells from
+// the primes and columns, so thousands of tied primes open at once.
 class PrimeImplicantDialog : public QDialog {
     Q_OBJECT
 public:
-    // columns: one "0"/"1" string per chart column; primes: one "0"/"1"/"-"
-    // string per prime; coverage: per prime, "1" or "0" per chart column.
+    // columns: one "0"/"1" string per chart column (a "-" where the row has
+    // a don't care); primes: one "0"/"1"/"-" string per prime; coverage: per
+    // prime, "1" or "0" per chart column, or empty when a prime covers
+    // exactly the columns that hold each of its literals (as the reduction
+    // hands them over).
     PrimeImplicantDialog(const QStringList& columns, const QStringList& primes,
                          const QStringList& coverage, MinFun* mf, QWidget* parent = nullptr);
     ~PrimeImplicantDialog() override;
 
+    // Names the solution being built ("parsimonious") in the line that says
+    // what the chart is for.
+    void set_solution(const QString& name);
     // Condition names for "1", "~" and the name for "0", separated by blanks.
     QString build_names(const QString& configuration) const;
     // OK is enabled exactly when no chart cell is red.
@@ -39,12 +49,12 @@ private slots:
     void on_cancel_clicked();
 
 private:
-    // Connected to every prime's check box.
-    void on_checkbox_clicked();
-    bool prime_covers(int prime, int column) const;
+    // A prime was checked or unchecked.
+    void on_checkbox_clicked(int row);
+    void size_columns();
     void fit_to_chart();
-    void paint(int prime, int column, int count);
 
     MinFun* mf;
     std::unique_ptr<Ui::PrimeImplicantDialog> ui;
+    PrimeImplicantModel* model;
 };

@@ -55,6 +55,8 @@ struct PrimeChart {
     // Per prime, "1" or "0" per open column: whether it covers that column.
     std::vector<std::string> coverage;
     MinFun* mf = nullptr;
+    // The solution being built ("parsimonious"), for the chart's heading line.
+    std::string solution;
 
     bool covers(std::size_t prime, std::size_t column) const {
         return column < coverage[prime].size() && coverage[prime][column] == '1';

@@ -174,49 +174,61 @@ std::vector<crQM_Cube> crQM_qmPrimes(const std::vector<std::uint64_t>& on, unsig
 
 namespace {
 
+// Membership in the on-set: a bitmap over all configurations, or, where that
+// would be large and the on-set is small, a hash set of its configurations.
+class OnSet {
+public:
+    explicit OnSet(const std::vector<std::uint64_t>* bitmap) : bitmap(bitmap) {}
+    explicit OnSet(const std::vector<std::uint64_t>& configurations) {
+        for (std::uint64_t i : configurations)
+            keys.insert(i);
+    }
+    bool contains(std::uint64_t i) const { return bitmap ? on_bit(*bitmap, i) : keys.contains(i); }
+
+private:
+    const std::vector<std::uint64_t>* bitmap = nullptr;
+    KeySet keys;
+};
+
 // Whether every configuration of the cube (values outside `free`, anything in
 // `free`) is in the on-set: by walking the cube's points or the points
-// outside the on-set, whichever list is shorter.
-bool inside(const std::vector<std::uint64_t>& on, const std::vector<std::uint64_t>& off,
-            std::uint64_t values, std::uint64_t free) {
+// outside the on-set, whichever list is shorter (without the list of points
+// outside, by walking the cube).
+bool inside(const OnSet& on, const std::vector<std::uint64_t>* off, std::uint64_t values,
+            std::uint64_t free) {
     const std::uint64_t base = values & ~free;
     const int dim = popcount(free);
-    if (dim < 63 && (std::uint64_t{1} << dim) <= off.size()) {
+    if (!off || (dim < 63 && (std::uint64_t{1} << dim) <= off->size())) {
         std::uint64_t s = 0;
         do {
-            if (!on_bit(on, base | s))
+            if (!on.contains(base | s))
                 return false;
             s = (s - free) & free;
         } while (s != 0);
         return true;
     }
     const std::uint64_t fixed = ~free;
-    for (std::uint64_t o : off)
+    for (std::uint64_t o : *off)
         if (((o ^ base) & fixed) == 0)
             return false;
     return true;
 }
 
-} // namespace
-
 // The primes containing a target are the largest cubes around it inside the
 // on-set: the free-position sets F around the target whose cube lies in the
 // on-set form a family closed under taking subsets, and the primes are its
 // maximal members. The family is walked level by level, each set generated
-// once from the set without its highest added position.
-std::vector<crQM_Cube> crQM_qmCoveringPrimes(const std::vector<std::uint64_t>& on, unsigned n,
-                                             const std::vector<crQM_Cube>& targets) {
+// once from the set without its highest added position. Stops once more than
+// `cap` primes are found, setting *capped.
+std::vector<crQM_Cube> covering_primes(const OnSet& on, const std::vector<std::uint64_t>* off,
+                                       unsigned n, const std::vector<crQM_Cube>& targets,
+                                       std::size_t cap, bool* capped) {
     const std::uint64_t all = all_positions(n);
-    const std::uint64_t configurations = std::uint64_t{1} << n;
-    std::vector<std::uint64_t> off;
-    for (std::uint64_t i = 0; i < configurations; ++i)
-        if (!on_bit(on, i))
-            off.push_back(i);
-
     std::vector<crQM_Cube> primes;
     KeySet found;
     std::vector<std::uint64_t> level, next;
     KeySet next_set;
+    *capped = false;
     for (const crQM_Cube& target : targets) {
         const std::uint64_t base_free = all & ~(target.present | target.absent);
         const std::uint64_t center = target.present;
@@ -248,8 +260,13 @@ std::vector<crQM_Cube> crQM_qmCoveringPrimes(const std::vector<std::uint64_t>& o
                     if (!(f & bit) && next_set.contains(f | bit))
                         maximal = false;
                 }
-                if (maximal && found.insert(key_of(center & ~f, f)))
+                if (maximal && found.insert(key_of(center & ~f, f))) {
+                    if (primes.size() == cap) {
+                        *capped = true;
+                        return primes;
+                    }
                     primes.push_back(cube_of(center, f, n));
+                }
             }
             level.swap(next);
         }
@@ -258,13 +275,153 @@ std::vector<crQM_Cube> crQM_qmCoveringPrimes(const std::vector<std::uint64_t>& o
     return primes;
 }
 
+// Minimal hitting sets. The family is a list of position sets (bit masks);
+// a hitting set meets every member, and a minimal one has, for each of its
+// positions, a member that it meets in that position alone. The search is
+// the one of Murakami and Uno: take a member not yet hit, try each of its
+// positions still allowed, and allow a position for the later siblings only
+// once its own branch is done, so that every minimal set is reached once.
+class HittingSets {
+public:
+    HittingSets(const std::vector<std::uint64_t>& family, std::uint64_t positions)
+        : family(family), positions(positions) {}
+
+    // Calls found(set) for every minimal hitting set; stops when it returns false.
+    template <typename Found> bool each(Found&& found) { return search(0, positions, found); }
+
+private:
+    template <typename Found> bool search(std::uint64_t chosen, std::uint64_t allowed, Found& found) {
+        // The member not yet hit that leaves the fewest positions to try.
+        const std::uint64_t* pick = nullptr;
+        int fewest = 65;
+        for (const std::uint64_t& m : family) {
+            if (m & chosen)
+                continue;
+            const int k = popcount(m & allowed);
+            if (k < fewest) {
+                fewest = k;
+                pick = &m;
+                if (k == 0)
+                    return true; // cannot be hit any more on this branch
+            }
+        }
+        if (!pick)
+            return found(chosen);
+        const std::uint64_t branch = *pick & allowed;
+        allowed &= ~branch;
+        for (std::uint64_t rest = branch; rest; rest &= rest - 1) {
+            const std::uint64_t e = rest & (~rest + 1);
+            if (minimal(chosen, e) && !search(chosen | e, allowed, found))
+                return false;
+            allowed |= e;
+        }
+        return true;
+    }
+
+    // Whether every position already chosen keeps a member that it alone
+    // hits once e joins. (e itself has one: the member it was picked from.)
+    bool minimal(std::uint64_t chosen, std::uint64_t e) const {
+        if (chosen == 0)
+            return true;
+        const std::uint64_t s = chosen | e;
+        std::uint64_t critical = 0;
+        for (std::uint64_t m : family) {
+            const std::uint64_t h = m & s;
+            if ((h & (h - 1)) == 0)
+                critical |= h;
+        }
+        return (chosen & ~critical) == 0;
+    }
+
+    const std::vector<std::uint64_t>& family;
+    const std::uint64_t positions;
+};
+
+} // namespace
+
+std::vector<crQM_Cube> crQM_qmCoveringPrimes(const std::vector<std::uint64_t>& on, unsigned n,
+                                             const std::vector<crQM_Cube>& targets) {
+    const std::uint64_t configurations = std::uint64_t{1} << n;
+    std::vector<std::uint64_t> off;
+    for (std::uint64_t i = 0; i < configurations; ++i)
+        if (!on_bit(on, i))
+            off.push_back(i);
+    bool capped = false;
+    return covering_primes(OnSet(&on), &off, n, targets, SIZE_MAX, &capped);
+}
+
+// A cube around a target t avoids an off-set configuration o exactly when it
+// fixes a position where the two differ, and grows as it fixes fewer
+// positions; so the primes containing t are the cubes that fix, at t's
+// values, a minimal set of t's fixed positions meeting each "differs from o"
+// set. The on-set is never walked: the work grows with the targets, the
+// off-set and the primes.
+std::vector<crQM_Cube> crQM_hsPrimes(const std::vector<std::uint64_t>& off, unsigned n,
+                                     const std::vector<crQM_Cube>& targets, std::size_t cap,
+                                     bool* capped) {
+    const std::uint64_t all = all_positions(n);
+    std::vector<crQM_Cube> primes;
+    KeySet found;
+    std::vector<std::uint64_t> family;
+    *capped = false;
+    for (const crQM_Cube& target : targets) {
+        const std::uint64_t fixed = target.present | target.absent;
+        family.clear();
+        bool reachable = true;
+        for (std::uint64_t o : off) {
+            const std::uint64_t differ = (o ^ target.present) & fixed;
+            if (differ == 0) {
+                reachable = false; // the target itself meets the off-set
+                break;
+            }
+            family.push_back(differ);
+        }
+        if (!reachable)
+            continue;
+        // Smaller sets first: they are the likely picks and the likely
+        // witnesses of minimality. Duplicates add nothing.
+        std::sort(family.begin(), family.end(), [](std::uint64_t a, std::uint64_t b) {
+            const int pa = popcount(a), pb = popcount(b);
+            return pa != pb ? pa < pb : a < b;
+        });
+        family.erase(std::unique(family.begin(), family.end()), family.end());
+        const bool complete = HittingSets(family, fixed).each([&](std::uint64_t chosen) {
+            const std::uint64_t free = all & ~chosen;
+            if (!found.insert(key_of(target.present & chosen, free)))
+                return true;
+            if (primes.size() == cap)
+                return false;
+            primes.push_back(cube_of(target.present, free, n));
+            return true;
+        });
+        if (!complete) {
+            *capped = true;
+            return primes;
+        }
+    }
+    sort_primes(primes, n);
+    return primes;
+}
+
 namespace {
 
-void report_error(MinFun* mf, const char* text, unsigned char* error_flag, Writer& w) {
+// An error report in place of the solution.
+void report_error(MinFun* mf, const std::string& text, unsigned char flag,
+                  unsigned char* error_flag, Writer& w) {
     w.write(text).nl().nl();
     MinFun_mfPrintCrispInfo(mf, w);
     w.nl();
-    *error_flag = 1;
+    *error_flag = flag;
+}
+
+// Every configuration of a row, its don't-care positions taken both ways.
+template <typename Each> void each_configuration(const Row* row, Each&& each) {
+    const std::uint64_t dc = row->dontcare;
+    std::uint64_t s = 0;
+    do {
+        each(row->present | s);
+        s = (s - dc) & dc;
+    } while (s != 0);
 }
 
 } // namespace
@@ -279,46 +436,64 @@ void crQM_mfQM(MinFun* mf, unsigned char* error_flag, Writer& w) {
     const std::uint64_t on_codes = MinFun_mfRetMat(mf, 1) | MinFun_mfRetMat(mf, 2);
     const bool remainders_on = crSetLib_crIn(on_codes, TTABLE_OUTL);
 
-    // The minterms: configurations of the on-set, as a bitmap.
-    std::vector<std::uint64_t> cells(configurations / 64 + 1, 0);
-    std::uint64_t cell_count = 0;
-    auto add_cell = [&](std::uint64_t i) {
-        cells[i / 64] |= std::uint64_t{1} << (i % 64);
-        ++cell_count;
-    };
-    if (!TTable_ttRetExpandDC(tt) && !remainders_on) {
+    // The rows of the on-set and the other rows. A configuration that rows
+    // of both kinds take (through don't-care positions) is in the on-set.
+    // With the remainders in the on-set, it is every configuration but the
+    // off-set ones; else it is just the configurations of its rows. Either
+    // way only the rows are walked, never all configurations.
+    KeySet on_keys;
+    std::vector<std::uint64_t> on_list;
+    for (Row* row = TTable_ttGetHeadP(tt); row; row = TTable_ttRetNextP(row))
+        if (crSetLib_crIn(on_codes, TTable_ttRetRowOut(row)))
+            each_configuration(row, [&](std::uint64_t i) {
+                if (on_keys.insert(i))
+                    on_list.push_back(i);
+            });
+    std::vector<std::uint64_t> off_list;
+    if (remainders_on) {
+        KeySet off_keys;
         for (Row* row = TTable_ttGetHeadP(tt); row; row = TTable_ttRetNextP(row))
-            if (crSetLib_crIn(on_codes, TTable_ttRetRowOut(row)))
-                add_cell(crSetLib_crAsCard(TTable_ttRetRow1(row)));
-    } else {
-        crBigSet_BigSet on_set, off_set;
-        crBigSet_bsCreate(&on_set, configurations);
-        crBigSet_bsCreate(&off_set, configurations);
-        TTable_ttExpandDC(tt, &off_set, &on_set, MinFun_mfRetMat(mf, 0), on_codes, true);
-        for (std::uint64_t i = 0; i < configurations; ++i) {
-            if (crBigSet_bsIn(on_set, i))
-                add_cell(i);
-            else if (!crBigSet_bsIn(off_set, i) && remainders_on)
-                add_cell(i);
-        }
-        crBigSet_bsDestroy(&on_set);
-        crBigSet_bsDestroy(&off_set);
+            if (!crSetLib_crIn(on_codes, TTable_ttRetRowOut(row)))
+                each_configuration(row, [&](std::uint64_t i) {
+                    if (!on_keys.contains(i) && off_keys.insert(i))
+                        off_list.push_back(i);
+                });
     }
+    const std::uint64_t cell_count =
+        remainders_on ? configurations - off_list.size() : on_list.size();
     if (cell_count == 0)
-        return report_error(mf, "*** ERROR(Quine-McCluskey): The 1 Matrix is Empty. ***",
+        return report_error(mf, "*** ERROR(Quine-McCluskey): The 1 Matrix is Empty. ***", 1,
                             error_flag, w);
     if (cell_count > configurations - 1)
         return report_error(
-            mf, "*** ERROR(Quine-McCluskey): The 1 Matrix Contains All Configurations. ***",
+            mf, "*** ERROR(Quine-McCluskey): The 1 Matrix Contains All Configurations. ***", 1,
             error_flag, w);
 
+    // Only the primes containing a row of matrix 1 can enter the solution or
+    // the chart; with no such row there is nothing to explain, and the
+    // solution stays empty.
     std::vector<crQM_Cube> targets;
     const std::uint64_t mat1 = MinFun_mfRetMat(mf, 1);
     for (Row* row = TTable_ttGetHeadP(tt); row; row = TTable_ttRetNextP(row))
         if (crSetLib_crIn(mat1, TTable_ttRetRowOut(row)))
             targets.push_back({TTable_ttRetRow1(row), TTable_ttRetRow0(row)});
-    const std::vector<crQM_Cube> primes =
-        targets.empty() ? crQM_qmPrimes(cells, n) : crQM_qmCoveringPrimes(cells, n, targets);
+    if (targets.empty())
+        return;
+
+    bool capped = false;
+    std::vector<crQM_Cube> primes;
+    if (remainders_on) {
+        std::sort(off_list.begin(), off_list.end());
+        primes = crQM_hsPrimes(off_list, n, targets, mf->prime_cap, &capped);
+    } else {
+        std::sort(on_list.begin(), on_list.end());
+        primes = covering_primes(OnSet(on_list), nullptr, n, targets, mf->prime_cap, &capped);
+    }
+    if (capped)
+        return report_error(mf,
+                            "*** ERROR(Quine-McCluskey): Too Many Prime Implicants (stopped at " +
+                                std::to_string(mf->prime_cap) + "); Use Fewer Conditions. ***",
+                            CRQM_TOO_MANY_PRIMES, error_flag, w);
 
     for (const crQM_Cube& p : primes) {
         const std::uint64_t literals = popcount(p.present) + popcount(p.absent);

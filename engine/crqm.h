@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,13 +10,22 @@ class Writer;
 // Quine-McCluskey: puts the prime implicants of the on-set into the solution
 // list of mf, fewest literals first. On an empty on-set, or one holding every
 // configuration, writes the error report, sets *error_flag to 1 and leaves
-// the list empty; otherwise sets it to 0.
+// the list empty; when more than mf->prime_cap primes turn up, the same with
+// CRQM_TOO_MANY_PRIMES; otherwise sets it to 0.
 //
-// When some table row is coded in matrix 1, only the primes that imply at
-// least one such row are listed: the others could never enter the solution or
-// the chart (the prime implicant table removes them), and leaving them out
-// keeps large parsimonious runs fast. The listed primes keep their order.
+// Only the primes that imply at least one row coded in matrix 1 are listed:
+// the others could never enter the solution or the chart (the prime
+// implicant table removes them), and leaving them out keeps large
+// parsimonious runs fast. The listed primes keep their order. With no row in
+// matrix 1 there is nothing to explain and the list stays empty.
+//
+// With the remainders in the on-set (as don't cares or to be minimised) the
+// primes come from the rows alone (crQM_hsPrimes), so the work does not grow
+// with the 2^n configurations.
 void crQM_mfQM(MinFun* mf, unsigned char* error_flag, Writer& w);
+
+// The error flag of a minimisation stopped for listing too many primes.
+constexpr unsigned char CRQM_TOO_MANY_PRIMES = 2;
 
 // The search behind crQM_mfQM, for its tests. A cube is a present and an
 // absent set of condition positions; `on` is a bitmap over the 2^n
@@ -31,6 +41,14 @@ std::vector<crQM_Cube> crQM_qmPrimes(const std::vector<std::uint64_t>& on, unsig
 // target a cube inside `on`), in report order.
 std::vector<crQM_Cube> crQM_qmCoveringPrimes(const std::vector<std::uint64_t>& on, unsigned n,
                                              const std::vector<crQM_Cube>& targets);
+// The prime implicants of the on-set made of every configuration except the
+// `off` ones (distinct) that contain at least one of the targets (each a cube
+// meeting no off configuration), in report order: found per target as the
+// minimal sets of fixed positions that tell it apart from every off
+// configuration. Stops with *capped set once more than `cap` are found.
+std::vector<crQM_Cube> crQM_hsPrimes(const std::vector<std::uint64_t>& off, unsigned n,
+                                     const std::vector<crQM_Cube>& targets, std::size_t cap,
+                                     bool* capped);
 // Report order: fewer literals first; then fewer present literals; then the
 // present set read as a number; then the set of eliminated conditions in
 // lexicographic order of its ascending members. This is the order in which

@@ -22,7 +22,7 @@ std::string MinFunTerm::to_string(const std::vector<std::string>& condition_name
     return text;
 }
 
-MinFun::MinFun(TTable* tt) : tt(tt) {}
+MinFun::MinFun(TTable* tt) : tt(tt), prime_cap(MINFUN_PRIME_CAP) {}
 
 MinFun::~MinFun() {
     MinFun_mfDeleteSol(this);

@@ -28,6 +28,11 @@ struct MinFunTerm {
     MinFunTerm* next = nullptr;
 };
 
+// Beyond this many prime implicants a minimisation stops and asks for fewer
+// conditions: listing, charting and reducing them takes about 1 GiB
+// (measured by bench_prime_cap).
+constexpr std::uint64_t MINFUN_PRIME_CAP = 2000000;
+
 // One minimisation problem over an engine truth table: which outcome codes
 // are minimised (matrix 1), which are constraints (matrix 0) and which are
 // don't cares, and the solution list of terms, which it owns.
@@ -56,6 +61,9 @@ public:
     MinFunTerm* sol_current = nullptr;
     std::uint64_t sol_count = 0;
     bool table_flag = false;
+    // Quine-McCluskey stops with an error beyond this many primes, before
+    // the chart of them would outgrow the memory (see MINFUN_PRIME_CAP).
+    std::uint64_t prime_cap;
 };
 
 void MinFun_mfSetAlgo(MinFun* mf, const char* name);

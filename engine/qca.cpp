@@ -82,7 +82,7 @@ void QCA::read_cr(TTable* tt) {
     TTable_ttSetToHeadP(tt);
 }
 
-bool QCA::qm(MinFun* mf) {
+bool QCA::qm(MinFun* mf, const std::string& solution) {
     reports.clear();
     writer.set_capture(true);
     MinFun_mfSetTT(mf, true);
@@ -103,6 +103,7 @@ bool QCA::qm(MinFun* mf) {
     }
     std::vector<std::vector<int>> covers(1);
     if (chart) {
+        chart->solution = solution;
         covers.clear();
         if (!choices.complete_solution(*chart, covers) || covers.empty()) {
             writer.set_capture(false);
@@ -269,12 +270,12 @@ void QCA::minimize_standard(bool write_cases) {
     engine.function.reset(new MinFun(engine.table.get()));
 
     MinFun_mfSetMat1(engine.function.get(), "1");
-    if (!qm(engine.function.get()))
+    if (!qm(engine.function.get(), "complex"))
         return;
     const std::vector<Solution> complex = write_sections("complex", write_cases, false);
 
     MinFun_mfSetMat1(engine.function.get(), "1-L");
-    if (!qm(engine.function.get()))
+    if (!qm(engine.function.get(), "parsimonious"))
         return;
     const std::vector<Solution> parsimonious = write_sections("parsimonious", write_cases, false);
 
@@ -317,7 +318,7 @@ void QCA::minimize_standard(bool write_cases) {
             MinFun_mfSetMat1(intermediate.function.get(), "1");
             MinFun_mfSetMat0(intermediate.function.get(), "0L");
             MinFun_mfSetMatdc(intermediate.function.get(), "-");
-            if (!qm(intermediate.function.get()))
+            if (!qm(intermediate.function.get(), "intermediate"))
                 return;
             derived.push_back({key, QStringList{pair}, reports});
         }
@@ -351,6 +352,6 @@ void QCA::minimize(const std::string& mat1, const std::string& mat0, const std::
     MinFun_mfSetMat1(engine.function.get(), mat1.c_str());
     MinFun_mfSetMat0(engine.function.get(), mat0.c_str());
     MinFun_mfSetMatdc(engine.function.get(), dc.c_str());
-    if (qm(engine.function.get()))
+    if (qm(engine.function.get(), "truth table"))
         write_sections("truth table", write_cases, plain);
 }

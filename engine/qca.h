@@ -66,7 +66,8 @@ public:
     // Runs the minimisation and captures one report per solution (more than
     // one when the chart's ties were answered with several covers); false
     // when the user cancelled the prime implicant chart.
-    bool qm(MinFun* mf);
+    // `solution` names the solution being built to whoever answers the chart.
+    bool qm(MinFun* mf, const std::string& solution = std::string());
     // Writes the visible section of the captured report in `writer.buffer`.
     void elim_step_two(const std::string& name, bool write_cases, bool plain);
     // Asks for the expectations and derives the configurations of the

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 namespace {
 
@@ -229,6 +230,72 @@ bool TruthTable::calc(StringData* sd, const Progress& progress) {
         rows[r].sum_xyny = sum_xyny[r];
     }
     return true;
+}
+
+void TruthTable::calc_observed(StringData* sd) {
+    const unsigned long k = conditions.size();
+    const unsigned long n = conditions.empty() ? 0 : conditions[0].size();
+    rows.clear();
+
+    // A case's membership in a configuration is the minimum over its
+    // literals, so it is above 0.5 only where each condition is taken present
+    // exactly when its value is above 0.5; a value of exactly 0.5 leaves it
+    // in no row. A value that is not a number drops out of every minimum (as
+    // in calc), so such a case is tried in both halves of that condition.
+    std::unordered_map<std::uint32_t, std::size_t> row_of;
+    std::vector<std::uint32_t> occupied;
+    for (unsigned long c = 0; c < n; ++c) {
+        std::uint32_t candidate = 0, either = 0;
+        bool excluded = false;
+        for (unsigned long j = 0; j < k; ++j) {
+            const float v = value(j, c);
+            if (v != v)
+                either |= std::uint32_t(1) << j;
+            else if (v > 0.5f)
+                candidate |= std::uint32_t(1) << j;
+            else if (!(v < 0.5f))
+                excluded = true;
+        }
+        if (excluded)
+            continue;
+        std::uint32_t s = 0;
+        do {
+            const std::uint32_t r = candidate | s;
+            if (row_of.emplace(r, occupied.size()).second)
+                occupied.push_back(r);
+            s = (s - either) & either;
+        } while (s != 0);
+    }
+    std::sort(occupied.begin(), occupied.end());
+
+    // Each occupied row's figures over all cases, in case order, with the
+    // literals taken in condition order: the same sums calc() accumulates.
+    rows.assign(occupied.size(), CALC_DATA());
+    nrows = static_cast<int64_t>(occupied.size());
+    const bool labels = sd && !sd->lists.empty();
+    for (std::size_t i = 0; i < occupied.size(); ++i)
+        rows[i].combination = static_cast<int32_t>(occupied[i]);
+    for (unsigned long c = 0; c < n; ++c) {
+        const float y = outcome_of(c);
+        const float ny = 1.0f - y;
+        for (std::size_t i = 0; i < occupied.size(); ++i) {
+            CALC_DATA& row = rows[i];
+            float x = 2.0f;
+            for (unsigned long j = 0; j < k; ++j) {
+                const float v = value(j, c);
+                x = std::min(x, (occupied[i] >> j) & 1 ? v : 1.0f - v);
+            }
+            if (x > 0.5f) {
+                ++row.nexist;
+                if (labels)
+                    add_label(*sd, c, x, y, row.cases);
+            }
+            row.sum_x += x;
+            row.sum_xy += std::min(x, y);
+            row.sum_xny += std::min(x, ny);
+            row.sum_xyny += min3(x, y, ny);
+        }
+    }
 }
 
 void TruthTable::calc_min(Term& term, StringData* sd, CALC_DATA& row) {

@@ -23,6 +23,8 @@ bool DialogChoices::complete_solution(const PrimeChart& chart,
     // given a scratch one, whose primes name the cover.
     MinFun picked(chart.mf->tt);
     PrimeImplicantDialog dialog(columns, primes, coverage, &picked, nullptr);
+    if (!chart.solution.empty())
+        dialog.set_solution(QString::fromStdString(chart.solution));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     std::vector<int> cover;

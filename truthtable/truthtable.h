@@ -58,6 +58,12 @@ public:
     // returns false.
     using Progress = std::function<bool(unsigned long, unsigned long)>;
     bool calc(StringData* sd, const Progress& progress);
+    // The rows of calc() that cases occupy (membership above 0.5), with the
+    // same figures; unoccupied configurations are left out, so the work grows
+    // with the cases, the occupied rows and the conditions rather than with
+    // 2^k. Sorted like calc()'s rows, they are calc()'s rows after deleting
+    // those below frequency 1.
+    void calc_observed(StringData* sd);
     void calc_min(Term& term, StringData* sd, CALC_DATA& row);
     void calc_min(Term& term, int* n, float* sum_x, float* sum_xy, float* sum_xny, float* sum_xyny);
     void calc_max(std::vector<Term>& terms, Term* excluded, int* n, float* sum_xy, float* sum_xyny,

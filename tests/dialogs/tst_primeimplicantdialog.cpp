@@ -1,3 +1,4 @@
+#include "chart.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "engine/crpitbl.h"
 #include "engine/crqm.h"
@@ -6,13 +7,11 @@
 #include "modal.h"
 #include "output/writer.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
-#include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -45,52 +44,13 @@ const QStringList cyclic_columns = {"110", "101", "011"};
 const QStringList cyclic_primes = {"1--", "-1-", "--1"};
 const QStringList cyclic_coverage = {"110", "101", "011"};
 
-QTableWidget* table_of(QWidget* dialog) {
-    return dialog->findChild<QTableWidget*>("tableWidget");
-}
-
-QCheckBox* box(QWidget* dialog, int prime) {
-    return qobject_cast<QCheckBox*>(table_of(dialog)->cellWidget(prime, 0));
-}
-
-// Clicks a prime's check box where its indicator is, as a user does.
-void click_box(QWidget* dialog, int prime) {
-    QCheckBox* b = box(dialog, prime);
-    QStyleOptionButton option;
-    option.initFrom(b);
-    const QRect indicator = b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, b);
-    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, indicator.center());
-}
-
 bool ok_enabled(QWidget* dialog) {
     return dialog->findChild<QPushButton*>("ok")->isEnabled();
 }
 
-// "R" red, "G" gray, "." plain, per chart cell of one prime's row.
-QString colours(QWidget* dialog, int prime) {
-    QString s;
-    QTableWidget* t = table_of(dialog);
-    for (int j = 1; j < t->columnCount(); ++j) {
-        const QBrush b = t->item(prime, j)->background();
-        if (b.style() == Qt::NoBrush)
-            s += '.';
-        else if (b.style() == Qt::SolidPattern && b.color() == QColor(Qt::red))
-            s += 'R';
-        else if (b.style() == Qt::SolidPattern && b.color() == QColor(Qt::gray))
-            s += 'G';
-        else
-            s += '?';
-    }
-    return s;
-}
-
-QList<int> counts(QWidget* dialog, int prime) {
-    QList<int> list;
-    QTableWidget* t = table_of(dialog);
-    for (int j = 1; j < t->columnCount(); ++j)
-        list << t->item(prime, j)->data(Qt::UserRole).toInt();
-    return list;
-}
+using chart::click;
+using chart::colours;
+using chart::counts;
 
 QStringList solution_texts(MinFun* mf) {
     QStringList list;
@@ -130,24 +90,25 @@ void TestPrimeImplicantDialog::layout() {
     QCOMPARE(dialog.findChild<QPushButton*>("ok")->text(), QString("OK"));
     QVERIFY(!ok_enabled(&dialog));
 
-    QTableWidget* t = table_of(&dialog);
-    QCOMPARE(t->rowCount(), 3);
-    QCOMPARE(t->columnCount(), 4);
+    QTableView* t = chart::table(&dialog);
+    const QAbstractItemModel* m = t->model();
+    QCOMPARE(m->rowCount(), 3);
+    QCOMPARE(m->columnCount(), 4);
     QVERIFY(!t->isSortingEnabled());
-    QCOMPARE(t->horizontalHeaderItem(0)->text(), QString());
-    QCOMPARE(t->horizontalHeaderItem(1)->text(), QString("A B ~C"));
-    QCOMPARE(t->horizontalHeaderItem(2)->text(), QString("A ~B C"));
-    QCOMPARE(t->horizontalHeaderItem(3)->text(), QString("~A B C"));
+    QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QString());
+    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QString("A B ~C"));
+    QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QString("A ~B C"));
+    QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), QString("~A B C"));
     const QStringList names = {"A", "B", "C"};
     const QStringList expected_colours = {"RR.", "R.R", ".RR"};
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(box(&dialog, i)->text(), names[i]);
-        QCOMPARE(box(&dialog, i)->property("row").toInt(), i);
-        QVERIFY(!box(&dialog, i)->isChecked());
+        QCOMPARE(chart::name(&dialog, i), names[i]);
+        QVERIFY(m->flags(m->index(i, 0)) & Qt::ItemIsUserCheckable);
+        QVERIFY(!chart::checked(&dialog, i));
         QCOMPARE(colours(&dialog, i), expected_colours[i]);
         QCOMPARE(counts(&dialog, i), (QList<int>{0, 0, 0}));
         for (int j = 1; j < 4; ++j)
-            QCOMPARE(t->item(i, j)->text(), QString(" "));
+            QCOMPARE(m->data(m->index(i, j)).toString(), QString(" "));
     }
 }
 
@@ -178,14 +139,14 @@ void TestPrimeImplicantDialog::tied_primes_gray_and_red() {
     PrimeImplicantDialog dialog({"110", "111"}, {"1--", "-1-"}, {"11", "11"}, &mf);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    click_box(&dialog, 1);
-    QVERIFY(box(&dialog, 1)->isChecked());
+    click(&dialog, 1);
+    QVERIFY(chart::checked(&dialog, 1));
     QCOMPARE(colours(&dialog, 0), QString("GG"));
     QCOMPARE(colours(&dialog, 1), QString("GG"));
     QCOMPARE(counts(&dialog, 0), (QList<int>{1, 1}));
     QVERIFY(ok_enabled(&dialog));
-    click_box(&dialog, 1);
-    QVERIFY(!box(&dialog, 1)->isChecked());
+    click(&dialog, 1);
+    QVERIFY(!chart::checked(&dialog, 1));
     QCOMPARE(colours(&dialog, 0), QString("RR"));
     QCOMPARE(colours(&dialog, 1), QString("RR"));
     QCOMPARE(counts(&dialog, 1), (QList<int>{0, 0}));
@@ -198,17 +159,17 @@ void TestPrimeImplicantDialog::ok_needs_every_column_covered() {
     PrimeImplicantDialog dialog(cyclic_columns, cyclic_primes, cyclic_coverage, &mf);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    click_box(&dialog, 0); // A: columns 1 and 2
+    click(&dialog, 0); // A: columns 1 and 2
     QCOMPARE(colours(&dialog, 0), QString("GG."));
     QCOMPARE(colours(&dialog, 1), QString("G.R"));
     QCOMPARE(colours(&dialog, 2), QString(".GR"));
     QVERIFY(!ok_enabled(&dialog));
-    click_box(&dialog, 1); // B: columns 1 and 3
+    click(&dialog, 1); // B: columns 1 and 3
     QCOMPARE(counts(&dialog, 0), (QList<int>{2, 1, 0}));
     QCOMPARE(counts(&dialog, 1), (QList<int>{2, 0, 1}));
     QCOMPARE(colours(&dialog, 2), QString(".GG"));
     QVERIFY(ok_enabled(&dialog));
-    click_box(&dialog, 0);
+    click(&dialog, 0);
     QCOMPARE(colours(&dialog, 0), QString("GR."));
     QCOMPARE(counts(&dialog, 1), (QList<int>{1, 0, 1}));
     QVERIFY(!ok_enabled(&dialog));
@@ -220,22 +181,22 @@ void TestPrimeImplicantDialog::select_all_and_reset() {
     PrimeImplicantDialog dialog(cyclic_columns, cyclic_primes, cyclic_coverage, &mf);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    click_box(&dialog, 2);
+    click(&dialog, 2);
     QTest::mouseClick(dialog.findChild<QPushButton*>("selectAll"), Qt::LeftButton);
     for (int i = 0; i < 3; ++i)
-        QVERIFY(box(&dialog, i)->isChecked());
+        QVERIFY(chart::checked(&dialog, i));
     QCOMPARE(colours(&dialog, 0), QString("GG."));
     QCOMPARE(counts(&dialog, 0), (QList<int>{2, 2, 0}));
     QCOMPARE(counts(&dialog, 2), (QList<int>{0, 2, 2}));
     QVERIFY(ok_enabled(&dialog));
     // Unchecking one after Select All leaves every column covered by another.
-    click_box(&dialog, 2);
+    click(&dialog, 2);
     QCOMPARE(counts(&dialog, 1), (QList<int>{2, 0, 1}));
     QVERIFY(ok_enabled(&dialog));
 
     QTest::mouseClick(dialog.findChild<QPushButton*>("reset"), Qt::LeftButton);
     for (int i = 0; i < 3; ++i) {
-        QVERIFY(!box(&dialog, i)->isChecked());
+        QVERIFY(!chart::checked(&dialog, i));
         QCOMPARE(counts(&dialog, i), (QList<int>{0, 0, 0}));
     }
     QCOMPARE(colours(&dialog, 1), QString("R.R"));
@@ -250,8 +211,8 @@ void TestPrimeImplicantDialog::ok_adds_checked_primes_in_row_order() {
     PrimeImplicantDialog dialog(cyclic_columns, cyclic_primes, cyclic_coverage, &mf);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    click_box(&dialog, 2);
-    click_box(&dialog, 0);
+    click(&dialog, 2);
+    click(&dialog, 0);
     QTest::mouseClick(dialog.findChild<QPushButton*>("ok"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(solution_texts(&mf), (QStringList{"~A", "A", "C"}));
@@ -293,8 +254,8 @@ void TestPrimeImplicantDialog::chart_from_minimisation() {
 
     bool ok_before = true;
     modal::answer([&ok_before](QWidget* d) {
-        click_box(d, 2);
-        click_box(d, 1);
+        click(d, 2);
+        click(d, 1);
         ok_before = ok_enabled(d);
         QTest::mouseClick(d->findChild<QPushButton*>("ok"), Qt::LeftButton);
     });

@@ -2,13 +2,14 @@
 // Analyze > Truth Table Algorithm, Delete and code, then the minimisation
 // from the truth table window, with the results pane compared in full.
 #include "app/mainwindow.h"
+#include "chart.h"
 #include "commands.h"
 #include "modal.h"
 #include "truthtable/truthtablewindow.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -45,13 +46,15 @@ modal::Answer expectations(const QVector<int>& codes) {
     };
 }
 
-// Answers the prime implicant chart by checking the primes shown by these names.
-modal::Answer choose_primes(const QStringList& primes) {
+// Answers the prime implicant chart by checking the primes shown by these
+// names; the chart says which solution it completes.
+modal::Answer choose_primes(const QStringList& primes, const QString& solution) {
     return [=](QWidget* w) {
         QCOMPARE(w->windowTitle(), QString("Prime Implicant Chart"));
-        for (QCheckBox* box : w->findChildren<QCheckBox*>())
-            if (primes.contains(box->text()))
-                box->click();
+        QCOMPARE(w->findChild<QLabel*>("purpose")->text(),
+                 "Choose the prime implicants that complete the " + solution +
+                     " solution; OK is enabled once every column is covered.");
+        chart::check(w, primes);
         modal::click(w, "ok");
     };
 }
@@ -95,6 +98,7 @@ private slots:
     void cancelled_chart_ends_the_run();
     void cancelled_expectations_end_the_run();
     void empty_on_set_goes_on_with_the_next_solution();
+    void nothing_coded_one_gives_empty_solutions();
     void specified_analysis();
     void uncoded_row_stops_standard_analyses();
 };
@@ -186,10 +190,12 @@ void TestAnalysis::tied_chart_is_answered() {
     open_data(mw, fixture("cyclic.csv"));
     TruthTableWindow& ttw = truth_table(mw, "Y", {"A", "B", "C"});
     const QStringList cover{"~B ~C", "~A B", "A C"};
-    modal::answer(choose_primes(cover)); // complex
-    modal::answer(choose_primes(cover)); // parsimonious: no remainders, the same chart
+    modal::answer(choose_primes(cover, "complex"));
+    // Parsimonious: no remainders, the same chart.
+    modal::answer(choose_primes(cover, "parsimonious"));
     modal::answer(expectations({-1, -1, -1}));
-    modal::answer(choose_primes(cover)); // intermediate: the complex configurations again
+    // Intermediate: the complex configurations again.
+    modal::answer(choose_primes(cover, "intermediate"));
     click(ttw, "standardAnalyses");
     // Each chart is answered with the same three primes, which the solution
     // lists in the chart's row order.
@@ -265,6 +271,35 @@ void TestAnalysis::empty_on_set_goes_on_with_the_next_solution() {
                            "A     1           1           1           \n"
                            "solution coverage: 1\n"
                            "solution consistency: 1\n"
+                           "\n" +
+                           error + "--- INTERMEDIATE SOLUTION ---\n" + cutoffs +
+                           "Assumptions:\n");
+}
+
+// With no row coded 1 there is nothing to explain: the parsimonious run
+// shows no chart (it would list the primes of the remainders) and its
+// solution has no term.
+void TestAnalysis::nothing_coded_one_gives_empty_solutions() {
+    MainWindow mw;
+    open_data(mw, fixture("dontcare.csv"));
+    TruthTableWindow& ttw = truth_table(mw, "Y", {"A", "B"});
+    QTableWidget* grid = ttw.table();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        grid->item(r, ttw.get_outcome_column())->setText("0");
+    modal::answer(expectations({-1, -1}));
+    click(ttw, "standardAnalyses");
+
+    const QString error = "*** ERROR(Quine-McCluskey): The 1 Matrix is Empty. ***\n"
+                          "\n"
+                          "Algorithm: Quine-McCluskey\n"
+                          "\n";
+    const QString cutoffs = "frequency cutoff: 1\n"
+                            "consistency cutoff: 1\n";
+    QCOMPARE_TEXT(pane(mw), error + "--- COMPLEX SOLUTION ---\n" + cutoffs +
+                           banner("dontcare.csv", "Y = f(A, B)") +
+                           "--- PARSIMONIOUS SOLUTION ---\n" + cutoffs + heading(0) +
+                           "solution coverage: 0\n"
+                           "solution consistency: nan\n"
                            "\n" +
                            error + "--- INTERMEDIATE SOLUTION ---\n" + cutoffs +
                            "Assumptions:\n");

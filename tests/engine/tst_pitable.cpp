@@ -72,7 +72,7 @@ private slots:
     void column_dominance();
     void row_dominance();
     void prime_covering_no_column();
-    void no_column_sends_every_prime_to_chart();
+    void no_column_lists_no_prime();
 };
 
 void TestPITable::table_columns_and_rows() {
@@ -170,13 +170,14 @@ void TestPITable::prime_covering_no_column() {
     QCOMPARE(tie.solution, QStringList{"--"});
 }
 
-void TestPITable::no_column_sends_every_prime_to_chart() {
-    // Remainders as don't cares but no row coded 1: every prime is tied, over no column.
+void TestPITable::no_column_lists_no_prime() {
+    // Remainders as don't cares but no row coded 1: with nothing to explain
+    // no prime is listed, no chart is shown and the solution is empty (the
+    // primes of the remainders alone, 10 and 01, would be a solution for an
+    // outcome that no case shows).
     const Reduced r = minimise(2, {"000", "11-"}, "1", "L");
-    QVERIFY(r.chart);
-    QVERIFY(r.columns.isEmpty());
-    QCOMPARE(r.primes, (QStringList{"10", "01"}));
-    QCOMPARE(r.coverage, (QStringList{"", ""}));
+    QVERIFY(!r.chart);
+    QVERIFY(r.solution.isEmpty());
 }
 
 LUMBO_TEST_MAIN(TestPITable)

@@ -283,6 +283,53 @@ QString random_rows_text(std::mt19937& rng, int n, QStringList* rows) {
     return rows->join(' ');
 }
 
+// Rows as the cases of a study give them: a few of the 2^n configurations,
+// some coded "-", some contradictory (the same configuration coded 0 and 1),
+// now and then a condition left as "-"; sometimes no rows at all, none coded
+// 1, or all coded 1.
+QStringList observed_rows(std::mt19937& rng, int n) {
+    std::uniform_int_distribution<int> percent(0, 99);
+    const int shape = percent(rng);
+    const int count = shape < 4 ? 0 : std::uniform_int_distribution<int>(1, 3 * n + 6)(rng);
+    const int ones = shape < 12 ? 0 : shape < 20 ? 100 : std::uniform_int_distribution<int>(10, 90)(rng);
+    const bool dashes = percent(rng) < 25;
+    QStringList rows;
+    for (int r = 0; r < count; ++r) {
+        QString s;
+        for (int i = 0; i < n; ++i)
+            s += dashes && percent(rng) < 6 ? '-' : percent(rng) < 50 ? '0' : '1';
+        const int p = percent(rng);
+        const QChar outcome = p < 8 && ones != 100 ? '-' : percent(rng) < ones ? '1' : '0';
+        rows << s + outcome;
+        if (percent(rng) < 7) // the same configuration with the other outcome
+            rows << s + (outcome == '1' ? '0' : '1');
+    }
+    return rows;
+}
+
+// The on-set of a run worked out here from the rows: every configuration of
+// an on-code row, and every configuration no row takes when the remainders
+// join it.
+std::vector<std::uint64_t> on_bitmap(TTable* tt, std::uint64_t on_codes, int n,
+                                     std::uint64_t* cells) {
+    const std::uint64_t size = std::uint64_t{1} << n;
+    std::vector<bool> on(size, false), taken(size, false);
+    for (Row* r = tt->head; r; r = r->next)
+        for (std::uint64_t i : expand(r)) {
+            taken[i] = true;
+            if ((on_codes >> r->outcome) & 1)
+                on[i] = true;
+        }
+    std::vector<std::uint64_t> bitmap(size / 64 + 1, 0);
+    *cells = 0;
+    for (std::uint64_t i = 0; i < size; ++i)
+        if (on[i] || (!taken[i] && ((on_codes >> 4) & 1))) {
+            bitmap[i / 64] |= std::uint64_t{1} << (i % 64);
+            ++*cells;
+        }
+    return bitmap;
+}
+
 } // namespace
 
 class TestRandom : public QObject {
@@ -290,6 +337,8 @@ class TestRandom : public QObject {
 private slots:
     void passes_order();
     void tables();
+    void observed_tables();
+    void prime_cap();
 };
 
 // The hashed search gives the primes the passes give, in the same order; and
@@ -327,6 +376,15 @@ void TestRandom::passes_order() {
                     break;
                 }
         QCOMPARE(texts(crQM_qmCoveringPrimes(on, n, targets), n), texts(filtered, n));
+
+        // With the remainders free, the same primes come from the off-set alone.
+        std::vector<std::uint64_t> off;
+        for (std::uint64_t i = 0; i < size; ++i)
+            if (!((on[i / 64] >> (i % 64)) & 1))
+                off.push_back(i);
+        bool capped = true;
+        QCOMPARE(texts(crQM_hsPrimes(off, n, targets, SIZE_MAX, &capped), n), texts(filtered, n));
+        QVERIFY(!capped);
     }
 }
 
@@ -380,10 +438,13 @@ void TestRandom::tables() {
         }
         QVERIFY2(error == 0, qPrintable(what));
 
-        const std::vector<Cube> all_primes = passes(minterms, n);
+        // Without a row of matrix 1 there is nothing to explain: no primes
+        // are listed and no chart is shown.
+        const std::vector<Cube> all_primes =
+            columns.empty() ? std::vector<Cube>() : passes(minterms, n);
         std::vector<Cube> expected;
         for (const Cube& p : all_primes) {
-            bool covers = columns.empty();
+            bool covers = false;
             for (const RowCube& c : columns)
                 covers = covers || implies(p, c);
             if (covers)
@@ -451,6 +512,115 @@ void TestRandom::tables() {
     // The rounds reach both the error reports and the chart.
     QVERIFY(errors > 0);
     QVERIFY(charts > 0);
+}
+
+// Runs whose remainders join the on-set take their primes from the rows
+// alone; on tables shaped like observed data, up to 12 conditions, they list
+// the primes the passes over every configuration give, in the same order,
+// and report the same errors.
+void TestRandom::observed_tables() {
+    std::mt19937 rng(1207);
+    const char* mat1s[] = {"1-L", "1L", "1", "1C", "1-"};
+    const char* dcs[] = {"", "L", "L", "-L", "CL"};
+    int compared = 0, errors = 0, empty_columns = 0;
+    for (int round = 0; round < 700; ++round) {
+        const int n = 1 + round % 12;
+        const QStringList rows = observed_rows(rng, n);
+        const int m = static_cast<int>(rng() % 5);
+        const QString what =
+            QString("n=%1 mat1=%2 dc=%3 rows: %4").arg(n).arg(mat1s[m], dcs[m], rows.join(' '));
+        auto tt = make_table(n, rows);
+        MinFun mf(tt.get());
+        MinFun_mfSetMat1(&mf, mat1s[m]);
+        MinFun_mfSetMatdc(&mf, dcs[m]);
+        const std::uint64_t on_codes = mf.mat1 | mf.matdc;
+        QVERIFY((on_codes >> 4) & 1);
+
+        std::uint64_t cells = 0;
+        const std::vector<std::uint64_t> on = on_bitmap(tt.get(), on_codes, n, &cells);
+        std::vector<Cube> targets;
+        for (Row* r = tt->head; r; r = r->next)
+            if ((mf.mat1 >> r->outcome) & 1)
+                targets.push_back({r->present, r->absent});
+
+        Writer w(nullptr);
+        w.set_capture(true);
+        unsigned char error = 9;
+        crQM_mfQM(&mf, &error, w);
+        if (cells == 0 || cells == (std::uint64_t{1} << n)) {
+            QVERIFY2(error == 1, qPrintable(what));
+            QVERIFY2(w.buffer.startsWith(cells == 0 ? "*** ERROR(Quine-McCluskey): The 1 Matrix is Empty. ***"
+                                                    : "*** ERROR(Quine-McCluskey): The 1 Matrix Contains All Configurations. ***"),
+                     qPrintable(what));
+            QVERIFY2(!mf.sol_head, qPrintable(what));
+            ++errors;
+            continue;
+        }
+        QVERIFY2(error == 0, qPrintable(what));
+        if (targets.empty()) {
+            QVERIFY2(!mf.sol_head, qPrintable(what));
+            ++empty_columns;
+            continue;
+        }
+        std::vector<Cube> expected = crQM_qmCoveringPrimes(on, n, targets);
+        if (n <= 7) {
+            // Small enough for the passes as written.
+            std::vector<std::uint64_t> minterms;
+            for (std::uint64_t i = 0; i < (std::uint64_t{1} << n); ++i)
+                if ((on[i / 64] >> (i % 64)) & 1)
+                    minterms.push_back(i);
+            std::vector<Cube> written;
+            for (const Cube& p : passes(minterms, n))
+                for (const Cube& t : targets)
+                    if (implies(p, {t.present, t.absent})) {
+                        written.push_back(p);
+                        break;
+                    }
+            QVERIFY2(texts(written, n) == texts(expected, n), qPrintable(what));
+        }
+        QVERIFY2(texts(solution_cubes(&mf), n) == texts(expected, n), qPrintable(what));
+        ++compared;
+    }
+    QVERIFY(compared > 300);
+    QVERIFY(errors > 0);
+    QVERIFY(empty_columns > 0);
+}
+
+// Beyond the cap the minimisation stops with a message naming it and listing
+// nothing; at the cap it goes through.
+void TestRandom::prime_cap() {
+    // Over four conditions, with only 0000 and 1111 outside the on-set, the
+    // row 1100 lies in four primes (each fixes one of A, B at 1 and one of C,
+    // D at 0); with the remainders out each row coded 1 is a prime alone.
+    for (const char* mat1 : {"1-L", "1"}) {
+        auto tt = make_table(4, {"11001", "00000", "11110", "10101", "01101"});
+        MinFun mf(tt.get());
+        MinFun_mfSetMat1(&mf, mat1);
+        MinFun_mfSetTT(&mf);
+        Writer w(nullptr);
+        w.set_capture(true);
+        unsigned char error = 0;
+        crQM_mfQM(&mf, &error, w);
+        QCOMPARE(error, (unsigned char)0);
+        const std::uint64_t listed = mf.sol_count;
+        QVERIFY(listed >= 2);
+
+        mf.prime_cap = listed;
+        crQM_mfQM(&mf, &error, w);
+        QCOMPARE(error, (unsigned char)0);
+        QCOMPARE(mf.sol_count, listed);
+
+        mf.prime_cap = listed - 1;
+        w.set_capture(true);
+        crQM_mfQM(&mf, &error, w);
+        QCOMPARE(error, CRQM_TOO_MANY_PRIMES);
+        QVERIFY(!mf.sol_head);
+        QCOMPARE(w.buffer.section('\n', 0, 0),
+                 QString("*** ERROR(Quine-McCluskey): Too Many Prime Implicants (stopped at %1); "
+                         "Use Fewer Conditions. ***")
+                     .arg(listed - 1));
+        QVERIFY(w.buffer.contains("\nAlgorithm: Quine-McCluskey\n"));
+    }
 }
 
 LUMBO_TEST_MAIN(TestRandom)

@@ -70,6 +70,8 @@ private slots:
     void calc_matches_calc_min_data();
     void calc_matches_calc_min();
     void term_sums_and_unions();
+    void observed_rows_match_full_table_data();
+    void observed_rows_match_full_table();
 };
 
 void TestTruthTable::negated_columns_and_outcome() {
@@ -432,6 +434,78 @@ void TestTruthTable::term_sums_and_unions() {
     tt.calc_max(solution, &excluded, &n, &sxy, &sxyny, &sx);
     QCOMPARE(n, 1);
     QCOMPARE(sx, x0 + x1 + x2);
+}
+
+void TestTruthTable::observed_rows_match_full_table_data() {
+    QTest::addColumn<int>("conditions");
+    QTest::addColumn<int>("cases");
+    QTest::addColumn<int>("crisp_percent"); // values drawn as 0 or 1
+    QTest::addColumn<bool>("odd_values");   // 0.5 exactly, outside 0..1, NaN
+    QTest::addColumn<bool>("induction");
+    QTest::newRow("no cases") << 3 << 0 << 0 << false << false;
+    QTest::newRow("one condition") << 1 << 40 << 0 << false << false;
+    QTest::newRow("fuzzy") << 8 << 400 << 0 << false << false;
+    QTest::newRow("crisp, cases sharing rows") << 6 << 300 << 100 << false << false;
+    QTest::newRow("mixed") << 10 << 500 << 50 << false << false;
+    QTest::newRow("odd values") << 5 << 300 << 20 << true << false;
+    QTest::newRow("analytic induction") << 4 << 100 << 30 << true << true;
+}
+
+// The truth table of occupied rows is the full one after Delete and code at
+// frequency 1: the rows with at least one case, in the sorted order, with
+// the same counts, case labels and sums to the bit.
+void TestTruthTable::observed_rows_match_full_table() {
+    QFETCH(int, conditions);
+    QFETCH(int, cases);
+    QFETCH(int, crisp_percent);
+    QFETCH(bool, odd_values);
+    QFETCH(bool, induction);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+    const float odd[] = {0.5f, 1.25f, -0.25f, std::numeric_limits<float>::quiet_NaN()};
+    auto draw = [&] {
+        if (odd_values && random() % 8 == 0)
+            return odd[random() % 4];
+        if (static_cast<int>(random() % 100) < crisp_percent)
+            return static_cast<float>(random() % 2);
+        return uniform(random);
+    };
+    std::vector<std::vector<float>> columns(static_cast<std::size_t>(conditions));
+    std::vector<float> y;
+    std::vector<std::string> names;
+    for (int c = 0; c < cases; ++c) {
+        for (auto& column : columns)
+            column.push_back(draw());
+        y.push_back(uniform(random));
+        names.push_back("case" + std::to_string(c));
+    }
+    StringData sd = case_labels(names);
+    TruthTable full = table(columns, y);
+    full.analytic_induction = induction;
+    TruthTable observed = full;
+    full.calc(&sd);
+    full.sort(compare_nexist_and_combination_descending);
+    std::vector<CALC_DATA> kept;
+    for (const CALC_DATA& row : full.rows)
+        if (row.nexist >= 1)
+            kept.push_back(row);
+
+    observed.calc_observed(&sd);
+    observed.sort(compare_nexist_and_combination_descending);
+    QCOMPARE(observed.nrows, static_cast<int64_t>(kept.size()));
+    QCOMPARE(observed.rows.size(), kept.size());
+    if (cases > 0 && !odd_values)
+        QVERIFY(!kept.empty());
+    for (std::size_t r = 0; r < kept.size(); ++r) {
+        const CALC_DATA& row = observed.rows[r];
+        QCOMPARE(row.combination, kept[r].combination);
+        QCOMPARE(row.nexist, kept[r].nexist);
+        QCOMPARE(row.cases, kept[r].cases);
+        QVERIFY(same_bits(row.sum_x, kept[r].sum_x));
+        QVERIFY(same_bits(row.sum_xy, kept[r].sum_xy));
+        QVERIFY(same_bits(row.sum_xny, kept[r].sum_xny));
+        QVERIFY(same_bits(row.sum_xyny, kept[r].sum_xyny));
+    }
 }
 
 LUMBO_TEST_MAIN(TestTruthTable)
