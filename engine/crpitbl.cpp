@@ -25,15 +25,24 @@ void crPITbl_pitCreate(PITable** table, MinFun* mf) {
         t->col_tail = col;
         ++t->columns;
     }
+    // The columns' rows side by side, for the primes x columns implication
+    // tests (MinFun_mfImplyttRow, unrolled).
+    std::vector<PIColumn*> cols;
+    std::vector<std::uint64_t> present, absent;
+    for (PIColumn* col = t->col_head; col; col = col->next) {
+        cols.push_back(col);
+        present.push_back(col->row->present);
+        absent.push_back(col->row->absent);
+    }
     for (MinFunTerm* term = mf->sol_head; term; term = term->next) {
         auto* prime = new PIRow;
         prime->term = term;
         crBigSet_bsCreate(&prime->set, t->columns);
-        std::uint64_t j = 0;
-        for (PIColumn* col = t->col_head; col; col = col->next, ++j) {
-            if (MinFun_mfImplyttRow(term, col->row)) {
+        const std::uint64_t p = term->present, a = term->absent;
+        for (std::size_t j = 0; j < cols.size(); ++j) {
+            if ((p & ~present[j]) == 0 && (a & ~absent[j]) == 0) {
                 crBigSet_bsIncl(&prime->set, j);
-                ++col->count;
+                ++cols[j]->count;
             }
         }
         if (t->row_tail)
@@ -74,10 +83,18 @@ struct Chart {
     std::vector<PIColumn*> cols;
     std::vector<PIRow*> rows;
     std::vector<std::vector<std::uint64_t>> cover;
+    // Per column: how many rows cover it and the first of them, which
+    // settle most comparisons of two columns at once.
+    std::vector<std::size_t> cover_count;
+    std::vector<std::size_t> first_cover;
 };
 
-bool in_set(const PIRow* r, std::size_t j) {
-    return crBigSet_bsIn(r->set, j);
+// Calls each(j) for every column j in the row's set, in order.
+template <typename Each> void each_in_set(const PIRow* r, Each&& each) {
+    const crBigSet_BigSet& s = r->set;
+    for (std::uint64_t w = 0; w < s.count; ++w)
+        for (std::uint32_t bits = s.words[w]; bits; bits &= bits - 1)
+            each(static_cast<std::size_t>(w * 32 + __builtin_ctz(bits)));
 }
 
 bool covers(const Chart& c, std::size_t j, std::size_t r) {
@@ -85,6 +102,10 @@ bool covers(const Chart& c, std::size_t j, std::size_t r) {
 }
 
 bool cover_subset(const Chart& c, std::size_t a, std::size_t b) {
+    if (c.cover_count[a] > c.cover_count[b])
+        return false;
+    if (c.cover_count[a] != 0 && !covers(c, b, c.first_cover[a]))
+        return false;
     const auto& x = c.cover[a];
     const auto& y = c.cover[b];
     for (std::size_t w = 0; w < x.size(); ++w)
@@ -109,13 +130,24 @@ Chart make_chart(PITable* t) {
                 c.cover[j][r / 64] |= std::uint64_t{1} << (r % 64);
             }
     }
+    c.cover_count.assign(c.cols.size(), 0);
+    c.first_cover.assign(c.cols.size(), 0);
+    for (std::size_t j = 0; j < c.cols.size(); ++j) {
+        bool first = true;
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::uint64_t bits = c.cover[j][w];
+            if (bits && first) {
+                c.first_cover[j] = w * 64 + __builtin_ctzll(bits);
+                first = false;
+            }
+            c.cover_count[j] += __builtin_popcountll(bits);
+        }
+    }
     return c;
 }
 
 void settle_columns_of(Chart& c, const PIRow* r) {
-    for (std::size_t j = 0; j < c.cols.size(); ++j)
-        if (in_set(r, j))
-            c.cols[j]->count = 0;
+    each_in_set(r, [&c](std::size_t j) { c.cols[j]->count = 0; });
 }
 
 // A column covered by a single open prime makes that prime part of every
@@ -203,29 +235,50 @@ bool row_dominance(Chart& c) {
         return std::lexicographical_compare(a.second->set.words, a.second->set.words + words,
                                             b.second->set.words, b.second->set.words + words);
     });
-    std::vector<std::pair<std::uint64_t, PIRow*>> survivors; // one per distinct set
+    // The surviving sets, one per distinct set, and per column the
+    // survivors holding it: a set that contains s holds each column of s, so
+    // only the survivors of s's least held column need comparing.
+    std::vector<std::pair<std::uint64_t, PIRow*>> survivors;
+    std::vector<std::vector<std::size_t>> holding(c.cols.size());
+    std::vector<std::size_t> members;
     bool changed = false;
     for (std::size_t k = 0; k < order.size();) {
         std::size_t end = k + 1;
         while (end < order.size() && crBigSet_bsEqual(order[k].second->set, order[end].second->set))
             ++end;
         const crBigSet_BigSet& s = order[k].second->set;
+        members.clear();
+        each_in_set(order[k].second, [&members](std::size_t j) { members.push_back(j); });
         bool dominated = false;
-        for (const auto& m : survivors)
-            if (m.first > order[k].first && crBigSet_bsContain(m.second->set, s)) {
-                dominated = true;
-                break;
-            }
+        if (!members.empty()) {
+            std::size_t rarest = members.front();
+            for (std::size_t j : members)
+                if (holding[j].size() < holding[rarest].size())
+                    rarest = j;
+            for (std::size_t m : holding[rarest])
+                if (survivors[m].first > order[k].first &&
+                    crBigSet_bsContain(survivors[m].second->set, s)) {
+                    dominated = true;
+                    break;
+                }
+        } else {
+            // The empty set: any larger surviving set contains it.
+            for (const auto& m : survivors)
+                if (m.first > order[k].first) {
+                    dominated = true;
+                    break;
+                }
+        }
         if (dominated) {
             for (std::size_t e = k; e < end; ++e) {
                 PIRow* r = order[e].second;
                 r->state = PITBL_REMOVED;
-                for (std::size_t j = 0; j < c.cols.size(); ++j)
-                    if (in_set(r, j))
-                        --c.cols[j]->count;
+                each_in_set(r, [&c](std::size_t j) { --c.cols[j]->count; });
             }
             changed = true;
         } else {
+            for (std::size_t j : members)
+                holding[j].push_back(survivors.size());
             survivors.push_back(order[k]);
         }
         k = end;

@@ -105,8 +105,14 @@ void sort_primes(std::vector<crQM_Cube>& primes, unsigned n) {
               [n](const crQM_Cube& a, const crQM_Cube& b) { return crQM_qmBefore(a, b, n); });
 }
 
+// Counted in a few arithmetic steps: the builtin becomes a library call
+// where the processor's instruction is not assumed, and the hitting-set
+// search counts in its innermost loop.
 int popcount(std::uint64_t x) {
-    return __builtin_popcountll(x);
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
 }
 
 } // namespace
@@ -379,12 +385,26 @@ std::vector<crQM_Cube> crQM_hsPrimes(const std::vector<std::uint64_t>& off, unsi
         if (!reachable)
             continue;
         // Smaller sets first: they are the likely picks and the likely
-        // witnesses of minimality. Duplicates add nothing.
+        // witnesses of minimality.
         std::sort(family.begin(), family.end(), [](std::uint64_t a, std::uint64_t b) {
             const int pa = popcount(a), pb = popcount(b);
             return pa != pb ? pa < pb : a < b;
         });
         family.erase(std::unique(family.begin(), family.end()), family.end());
+        // Only the minimal sets matter (a set hit by a subset of it is hit
+        // too, and the minimal hitting sets of the two families are the
+        // same); going through the sets by size, a set is kept unless a kept
+        // one lies inside it. This leaves few sets for the search to sweep.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < family.size(); ++i) {
+            const std::uint64_t f = family[i];
+            bool dominated = false;
+            for (std::size_t q = 0; q < kept && !dominated; ++q)
+                dominated = (family[q] & ~f) == 0;
+            if (!dominated)
+                family[kept++] = f;
+        }
+        family.resize(kept);
         const bool complete = HittingSets(family, fixed).each([&](std::uint64_t chosen) {
             const std::uint64_t free = all & ~chosen;
             if (!found.insert(key_of(target.present & chosen, free)))

@@ -270,30 +270,51 @@ void TruthTable::calc_observed(StringData* sd) {
 
     // Each occupied row's figures over all cases, in case order, with the
     // literals taken in condition order: the same sums calc() accumulates.
+    // Row by row, the memberships of all cases are built up one condition
+    // at a time over contiguous values, four cases a step, which the
+    // compiler turns into vector minimums (the same values: min is exact).
     rows.assign(occupied.size(), CALC_DATA());
     nrows = static_cast<int64_t>(occupied.size());
     const bool labels = sd && !sd->lists.empty();
-    for (std::size_t i = 0; i < occupied.size(); ++i)
-        rows[i].combination = static_cast<int32_t>(occupied[i]);
+    std::vector<std::vector<float>> present(k), absent(k);
+    for (unsigned long j = 0; j < k; ++j) {
+        present[j].resize(n);
+        absent[j].resize(n);
+        for (unsigned long c = 0; c < n; ++c) {
+            present[j][c] = value(j, c);
+            absent[j][c] = 1.0f - present[j][c];
+        }
+    }
+    std::vector<float> y(n), ny(n), x(n);
     for (unsigned long c = 0; c < n; ++c) {
-        const float y = outcome_of(c);
-        const float ny = 1.0f - y;
-        for (std::size_t i = 0; i < occupied.size(); ++i) {
-            CALC_DATA& row = rows[i];
-            float x = 2.0f;
-            for (unsigned long j = 0; j < k; ++j) {
-                const float v = value(j, c);
-                x = std::min(x, (occupied[i] >> j) & 1 ? v : 1.0f - v);
-            }
-            if (x > 0.5f) {
+        y[c] = outcome_of(c);
+        ny[c] = 1.0f - y[c];
+    }
+    for (std::size_t i = 0; i < occupied.size(); ++i) {
+        CALC_DATA& row = rows[i];
+        row.combination = static_cast<int32_t>(occupied[i]);
+        std::fill(x.begin(), x.end(), 2.0f);
+        for (unsigned long j = 0; j < k; ++j) {
+            const float* literal = (occupied[i] >> j) & 1 ? present[j].data() : absent[j].data();
+            float* m = x.data();
+            unsigned long c = 0;
+            for (; c + 4 <= n; c += 4)
+                for (int s = 0; s < 4; ++s)
+                    m[c + s] = std::min(m[c + s], literal[c + s]);
+            for (; c < n; ++c)
+                m[c] = std::min(m[c], literal[c]);
+        }
+        for (unsigned long c = 0; c < n; ++c) {
+            const float m = x[c];
+            if (m > 0.5f) {
                 ++row.nexist;
                 if (labels)
-                    add_label(*sd, c, x, y, row.cases);
+                    add_label(*sd, c, m, y[c], row.cases);
             }
-            row.sum_x += x;
-            row.sum_xy += std::min(x, y);
-            row.sum_xny += std::min(x, ny);
-            row.sum_xyny += min3(x, y, ny);
+            row.sum_x += m;
+            row.sum_xy += std::min(m, y[c]);
+            row.sum_xny += std::min(m, ny[c]);
+            row.sum_xyny += min3(m, y[c], ny[c]);
         }
     }
 }
