@@ -64,6 +64,14 @@ template <typename T> void occupied_rows(T& tt, StringData* sd, long) {
     tt.calc(sd);
 }
 
+// The prime cap, where the code has one (BENCH_PRIME_CAP, to measure what a
+// cap costs).
+template <typename T>
+auto set_prime_cap(T& mf, std::uint64_t cap, int) -> decltype(mf.prime_cap = cap, void()) {
+    mf.prime_cap = cap;
+}
+template <typename T> void set_prime_cap(T&, std::uint64_t, long) {}
+
 // The row strings of the rows with a case, coded 1 at raw consistency 0.8.
 std::vector<std::string> coded_rows(TruthTable& tt, int k) {
     std::vector<std::string> rows;
@@ -144,6 +152,8 @@ int main(int argc, char** argv) {
     MinFun mf(&engine);
     MinFun_mfSetMat1(&mf, "1-L");
     MinFun_mfSetTT(&mf);
+    if (const char* cap = std::getenv("BENCH_PRIME_CAP"))
+        set_prime_cap(mf, std::strtoull(cap, nullptr, 10), 0);
     Writer w(nullptr);
     w.set_capture(true);
     unsigned char error = 0;
