@@ -8,9 +8,9 @@
 //                             occupied rows (the chart targets: 16 1000, 14 5000)
 //   bench_scale cases K N [P] N cases around P prototype configurations
 //                             (default 100) over K conditions
-// The program compiles against earlier states of the code as well (the table
-// of occupied rows is used where it exists, else the full table), so that
-// before and after can be compared from one source.
+// Before and after can be compared from one source: the table of occupied
+// rows is used where it exists, else the full table (the chart step was built
+// against the earlier form of the reduction, which returned the dialog).
 #include "bench/random_table.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "engine/crpitbl.h"
@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <sys/resource.h>
 
@@ -165,12 +166,18 @@ int main(int argc, char** argv) {
     if (!error) {
         PITable* pit = nullptr;
         crPITbl_pitCreate(&pit, &mf);
-        PrimeImplicantDialog* chart = crPITbl_pitReducePIstk(pit);
+        std::unique_ptr<PrimeChart> open = crPITbl_pitReducePIstk(pit);
         crPITbl_pitDestroy(pit);
         chosen = static_cast<unsigned long>(mf.sol_count);
-        if (chart) {
-            tied = static_cast<unsigned long>(chart->primes.size());
-            delete chart;
+        if (open) {
+            // The chart dialog as the desktop builds it.
+            QStringList columns, primes;
+            for (const std::string& c : open->columns)
+                columns << QString::fromStdString(c);
+            for (const std::string& p : open->primes)
+                primes << QString::fromStdString(p);
+            PrimeImplicantDialog chart(columns, primes, QStringList(), &mf, nullptr);
+            tied = static_cast<unsigned long>(chart.primes.size());
         }
     }
     const double chart_s = cpu_since(cpu2);

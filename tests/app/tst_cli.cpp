@@ -1,6 +1,7 @@
 // "lumbo analyze" run as a process, against the results pane of the desktop
 // run with the same choices, and its refusals.
 #include "app/mainwindow.h"
+#include "chart.h"
 #include "commands.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "modal.h"
@@ -8,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -151,12 +151,10 @@ modal::Answer answer(Policy policy, const QVector<int>& codes, int pick = 0) {
                                                 chart->columns.size());
                 cover = all[std::min(pick, all.size() - 1)];
             }
-            for (int p : cover) {
-                const QString name = chart->build_names(chart->primes[p]);
-                for (QCheckBox* box : w->findChildren<QCheckBox*>())
-                    if (box->text() == name)
-                        box->click();
-            }
+            QStringList names;
+            for (int p : cover)
+                names << chart->build_names(chart->primes[p]);
+            chart::check(w, names);
         }
         modal::click(w, "ok");
     };
