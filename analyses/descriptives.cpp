@@ -3,6 +3,7 @@
 
 #include "analyses/descriptivesdialog.h"
 #include "app/mainwindow.h"
+#include "app/numstrtablewidgetitem.h"
 #include "ui_mainwindow.h"
 
 #include <cmath>
@@ -62,7 +63,10 @@ void MainWindow::on_actionDescriptives_triggered() {
             const QString text = item->text();
             if (text.isEmpty() || text == QLatin1String("-"))
                 continue;
-            d.add(text.toDouble()); // text that is no number reads as 0
+            double value = 0;
+            if (!NumStrTableWidgetItem::to_number(text, &value))
+                continue; // text that is no number is missing, as in every analysis
+            d.add(value);
         }
         output(descriptives_line(name, d, sheet->rowCount() - d.n));
     }

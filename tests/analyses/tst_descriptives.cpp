@@ -94,7 +94,7 @@ void TestDescriptives::standard_deviation() {
 }
 
 // descriptives.csv has seven cases; the last is deselected. x: 1, 2, 3, 4,
-// an empty cell and "-". y: .7 five times and "-". z: 2, "abc" (read as 0),
+// an empty cell and "-". y: .7 five times and "-". z: 2, "abc" (missing, as in every analysis),
 // two empty cells, "-" and 6. w: a value in the deselected case only.
 void TestDescriptives::table() {
     MainWindow mw;
@@ -106,7 +106,7 @@ void TestDescriptives::table() {
                   header +
                       "x                        2.5     1.118034          1          4        4       3\n"
                       "y                        0.7            0        0.7        0.7        5       2\n"
-                      "z                   2.666667     2.494438          0          6        3       4\n"
+                      "z                          4            2          2          6        2       5\n"
                       "w                          0            0      1e+09     -1e+09        0       7\n");
 
     // A second table follows the first directly, with no title.
