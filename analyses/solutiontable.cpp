@@ -12,11 +12,13 @@ void write_solution_table(QTableWidget* table, Solution& solution, TruthTable& t
     table->setRowCount(static_cast<int>(solution.terms.size()));
     if (table->columnCount() < static_cast<int>(letters.size()) + 1)
         table->setColumnCount(static_cast<int>(letters.size()) + 1);
+    const std::vector<Solution::Fit> fits =
+        solution.fit_all(tt, letters.find('u') != std::string::npos);
     for (size_t i = 0; i < solution.terms.size(); ++i) {
         const int row = static_cast<int>(i);
         const QString term = QString::fromStdString(solution.terms[i].to_string());
         table->setItem(row, 0, new QTableWidgetItem(term));
-        const Solution::Fit f = solution.fit(tt, row, letters.find('u') != std::string::npos);
+        const Solution::Fit& f = fits[i];
         for (size_t k = 0; k < letters.size(); ++k) {
             const char l = letters[k];
             const double v = l == 'c'   ? f.consistency

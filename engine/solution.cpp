@@ -96,6 +96,23 @@ Solution::Fit Solution::fit(TruthTable& tt, int index, bool with_unique) {
     return f;
 }
 
+std::vector<Solution::Fit> Solution::fit_all(TruthTable& tt, bool with_unique) {
+    std::vector<Fit> fits(terms.size());
+    if (!with_unique) {
+        for (size_t i = 0; i < terms.size(); ++i)
+            fits[i] = fit(tt, static_cast<int>(i), false);
+        return fits;
+    }
+    const TruthTable::SolutionSums s = tt.calc_solution(terms);
+    const float all_coverage = s.all_xy / outcome_total(tt);
+    for (size_t i = 0; i < terms.size(); ++i) {
+        fits[i].consistency = s.sum_xy[i] / s.sum_x[i];
+        fits[i].raw_coverage = s.sum_xy[i] / outcome_total(tt);
+        fits[i].unique_coverage = all_coverage - s.without_xy[i] / outcome_total(tt);
+    }
+    return fits;
+}
+
 void Solution::write(TruthTable& tt, const std::string& letters, bool summary, bool plain,
                      Writer& w) {
     int longest = 0;
@@ -116,8 +133,9 @@ void Solution::write(TruthTable& tt, const std::string& letters, bool summary, b
         w.write("----------  ");
     w.nl();
 
+    const std::vector<Fit> fits = fit_all(tt);
     for (size_t i = 0; i < terms.size(); ++i) {
-        const Fit f = fit(tt, static_cast<int>(i));
+        const Fit& f = fits[i];
         w.write(terms[i].to_string()).spaces(width - terms[i].text_length());
         for (char l : letters) {
             const float v = l == 'r' ? f.raw_coverage : l == 'u' ? f.unique_coverage : f.consistency;

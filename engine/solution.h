@@ -43,6 +43,8 @@ public:
     // Unique coverage measures the solution without the term, which costs a
     // pass over every other term: callers that do not show it skip it.
     Fit fit(TruthTable& tt, int index, bool with_unique = true);
+    // fit() of every term, the same figures in one pass over the cases.
+    std::vector<Fit> fit_all(TruthTable& tt, bool with_unique = true);
     float coverage(TruthTable& tt);
     float consistency(TruthTable& tt);
 

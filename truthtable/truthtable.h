@@ -69,6 +69,16 @@ public:
     void calc_max(std::vector<Term>& terms, Term* excluded, int* n, float* sum_xy, float* sum_xyny,
                   float* sum_x);
     float calc_max(unsigned long c, std::vector<Term>& terms, Term* excluded);
+    // The sums that calc_min and calc_max give for every term of a solution
+    // at once, bit for bit the same, in one pass over the cases: per term
+    // sum_x and sum_xy, sum_xy of the union without that term (and without
+    // any term equal to it) and sum_xy of the whole union. Calling calc_max
+    // once per term costs terms^2 x cases; this costs terms x cases.
+    struct SolutionSums {
+        std::vector<float> sum_x, sum_xy, without_xy;
+        float all_xy = 0;
+    };
+    SolutionSums calc_solution(const std::vector<Term>& terms) const;
     void sort(bool (*less)(CALC_DATA, CALC_DATA));
     // How far the condition columns coincide: the sum over the cases of the
     // smallest membership divided by the sum of the largest, with column i

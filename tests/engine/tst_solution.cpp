@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QTableWidget>
 #include <QtTest>
+#include <array>
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -67,6 +70,7 @@ private slots:
     void fuzzy_table_plain();
     void case_lines_break_after_every_third();
     void table_widget_with_combined_score();
+    void all_fits_at_once_equal_each_fit();
 };
 
 void TestSolution::terms_from_lines_data() {
@@ -229,6 +233,41 @@ void TestSolution::table_widget_with_combined_score() {
     // A term that covers no case has consistency 0/0: no score, shown as nan.
     QVERIFY(std::isnan(combined_score(std::nan(""), 0.0)));
     QCOMPARE(QString::number(combined_score(std::nan(""), 0.5), 'f', 6), QString("nan"));
+}
+
+// The one-pass measures of a whole solution must be the per-term measures
+// bit for bit (reports print them to six digits, and ties between terms must
+// not move): random memberships, random terms with repeats, the empty term,
+// terms no case belongs to (0/0).
+void TestSolution::all_fits_at_once_equal_each_fit() {
+    std::mt19937 random(7);
+    const float grid[] = {0.0f, 0.1f, 0.33f, 0.5f, 0.51f, 0.67f, 0.9f, 1.0f};
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int trial = 0; trial < 400; ++trial) {
+        std::vector<std::array<float, 4>> cases(random() % 25);
+        for (auto& c : cases)
+            for (float& v : c)
+                v = trial % 5 == 0 ? grid[random() % 8] : float(random() % 1001) / 1000.0f;
+        Model m(cases, std::vector<std::string>(cases.size(), "x"));
+        Solution s;
+        const int terms = 1 + static_cast<int>(random() % 9);
+        for (int t = 0; t < terms; ++t) {
+            Term term;
+            term.values = {int(random() % 3) - 1, int(random() % 3) - 1, int(random() % 3) - 1};
+            s.terms.push_back(term);
+        }
+        const std::vector<Solution::Fit> all = s.fit_all(m.tt);
+        const std::vector<Solution::Fit> raw_only = s.fit_all(m.tt, false);
+        for (int t = 0; t < terms; ++t) {
+            const Solution::Fit one = s.fit(m.tt, t);
+            QVERIFY2(same(all[t].raw_coverage, one.raw_coverage) &&
+                         same(all[t].unique_coverage, one.unique_coverage) &&
+                         same(all[t].consistency, one.consistency),
+                     qPrintable(QString("trial %1 term %2").arg(trial).arg(t)));
+            QVERIFY(same(raw_only[t].raw_coverage, one.raw_coverage));
+            QVERIFY(same(raw_only[t].consistency, one.consistency));
+        }
+    }
 }
 
 LUMBO_TEST_MAIN(TestSolution)
