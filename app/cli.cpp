@@ -37,7 +37,8 @@ const char* const usage_text =
     "Options of analyze:\n"
     "  --outcome NAME          the outcome variable (required)\n"
     "  --negate-outcome        analyse the negated outcome (~NAME)\n"
-    "  --conditions A,B,C      the causal conditions, in order (required)\n"
+    "  --conditions A,B,C      the causal conditions, in order (required); at\n"
+    "                          most 30, or 16 when --freq is below 1\n"
     "  --case-id NAME          the variable naming the cases; adds the case lists\n"
     "  --freq N                delete rows with fewer than N cases (default 1)\n"
     "  --cons X                code rows with raw consistency >= X as 1, the\n"
@@ -247,6 +248,10 @@ void check_variable(const QTableWidget& sheet, const QString& name, const QStrin
         throw DataError{"the " + role + " variable \"" + name + "\" is not numeric."};
 }
 
+// Conditions a command-line run accepts when the table holds only the rows
+// that cases occupy; the prime implicant cap bounds the work beyond that.
+constexpr int max_observed_conditions = 30;
+
 QString run_analysis(const Options& o) {
     QTableWidget sheet;
     const QString path = QFileInfo(o.data).absoluteFilePath();
@@ -262,10 +267,15 @@ QString run_analysis(const Options& o) {
     }
     if (!o.case_id.isEmpty())
         check_variable(sheet, o.case_id, "case id", false);
-    if (o.conditions.size() > TruthTable::max_conditions)
+    // With a frequency threshold of at least 1 only the rows cases occupy take
+    // part, so the table is built from them and many more conditions fit;
+    // below 1 every configuration is listed, as in the window.
+    const bool observed_only = o.frequency >= 1;
+    const int cap = observed_only ? max_observed_conditions : TruthTable::max_conditions;
+    if (o.conditions.size() > cap)
         throw DataError{QString("A truth table can have at most %1 causal conditions; "
                                 "%2 were chosen.")
-                            .arg(TruthTable::max_conditions)
+                            .arg(cap)
                             .arg(o.conditions.size())};
     const std::map<std::string, int> expected = parse_expectations(o.expect, o.conditions);
 
@@ -278,7 +288,8 @@ QString run_analysis(const Options& o) {
     const std::string outcome = ((o.negate_outcome ? "~" : "") + o.outcome).toStdString();
     TruthTable tt;
     build_truth_table(tt, conditions, outcome, case_ids.get(),
-                      [&sheet](const std::string& name) { return sheet_column(&sheet, name); });
+                      [&sheet](const std::string& name) { return sheet_column(&sheet, name); },
+                      {}, observed_only);
 
     const CodedTruthTable coded = code_truth_table(tt, path, o.frequency, o.consistency);
     PolicyChoices choices(o.chart, expected);
@@ -288,6 +299,9 @@ QString run_analysis(const Options& o) {
     QCA qca(choices, writer, coded.table, tt, case_ids.get(), coded.consistency_cutoff,
             coded.frequency_cutoff);
     qca.minimize_standard(case_ids != nullptr);
+    if (qca.too_many_primes)
+        throw DataError{"too many prime implicants: the minimisation stopped at its cap. "
+                        "Please use fewer conditions."};
     if (!choices.refusal.empty())
         throw DataError{"refused: " + QString::fromStdString(choices.refusal) + "."};
     return report;

@@ -91,6 +91,8 @@ bool QCA::qm(MinFun* mf, const std::string& solution) {
         Working busy(choices);
         unsigned char error = 0;
         crQM_mfQM(mf, &error, writer);
+        if (error == CRQM_TOO_MANY_PRIMES)
+            too_many_primes = true;
         if (error) {
             reports.push_back(writer.buffer);
             writer.set_capture(false);

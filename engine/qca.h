@@ -68,6 +68,9 @@ public:
     // when the user cancelled the prime implicant chart.
     // `solution` names the solution being built to whoever answers the chart.
     bool qm(MinFun* mf, const std::string& solution = std::string());
+    // Set once a minimisation of this run stopped at the prime implicant cap:
+    // its report says so, and a batch run must not end as a success.
+    bool too_many_primes = false;
     // Writes the visible section of the captured report in `writer.buffer`.
     void elim_step_two(const std::string& name, bool write_cases, bool plain);
     // Asks for the expectations and derives the configurations of the

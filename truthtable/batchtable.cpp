@@ -27,7 +27,8 @@ StringData* sheet_case_labels(const QTableWidget* sheet, const QString& variable
 bool build_truth_table(TruthTable& tt, const std::vector<std::string>& conditions,
                        const std::string& outcome, StringData* case_ids,
                        const ColumnReader& column,
-                       const std::function<bool(unsigned long, unsigned long)>& progress) {
+                       const std::function<bool(unsigned long, unsigned long)>& progress,
+                       bool observed_only) {
     tt.clear();
     tt.analytic_induction = false;
     for (const std::string& name : conditions)
@@ -37,7 +38,12 @@ bool build_truth_table(TruthTable& tt, const std::vector<std::string>& condition
     tt.set_outcome(outcome, column(negated ? outcome.substr(1) : outcome));
     tt.set_columns(conditions);
     tt.clean_conditions(case_ids);
-    if (!tt.calc(case_ids, progress))
+    // Only the rows that cases occupy when no row without cases can take part
+    // (frequency threshold of at least 1): the same rows, in the same order,
+    // without building 2^k configurations.
+    if (observed_only)
+        tt.calc_observed(case_ids);
+    else if (!tt.calc(case_ids, progress))
         return false;
     tt.sort(compare_nexist_and_combination_descending);
     return true;

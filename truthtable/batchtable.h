@@ -31,7 +31,8 @@ StringData* sheet_case_labels(const QTableWidget* sheet, const QString& variable
 bool build_truth_table(TruthTable& tt, const std::vector<std::string>& conditions,
                        const std::string& outcome, StringData* case_ids,
                        const ColumnReader& column,
-                       const std::function<bool(unsigned long, unsigned long)>& progress = {});
+                       const std::function<bool(unsigned long, unsigned long)>& progress = {},
+                       bool observed_only = false);
 
 // The truth table after Delete and code: rows with fewer cases than
 // `frequency` deleted, the others coded 1 when their raw consistency, as the

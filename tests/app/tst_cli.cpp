@@ -249,6 +249,7 @@ private slots:
     void report_into_a_file();
     void refusals_data();
     void refusals();
+    void too_many_conditions_data();
     void too_many_conditions();
     void help();
 };
@@ -391,24 +392,54 @@ void TestCommandLine::refusals() {
     QVERIFY(!QFile::exists(out));
 }
 
-// The truth table window's cap, on a sheet of seventeen conditions.
+// With a frequency threshold of at least 1 the table is built from the rows
+// cases occupy and takes up to 30 conditions; below 1 every configuration
+// takes part and the window's cap of 16 holds.
+void TestCommandLine::too_many_conditions_data() {
+    QTest::addColumn<int>("conditions");
+    QTest::addColumn<QString>("freq");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("17 at frequency 0.5")
+        << 17 << "0.5" << "A truth table can have at most 16 causal conditions; 17 were chosen.";
+    QTest::newRow("31 at frequency 1")
+        << 31 << "1" << "A truth table can have at most 30 causal conditions; 31 were chosen.";
+    QTest::newRow("30 at frequency 1") << 30 << "1" << QString();
+}
+
 void TestCommandLine::too_many_conditions() {
+    QFETCH(int, conditions);
+    QFETCH(QString, freq);
+    QFETCH(QString, refusal);
     QTemporaryDir dir;
     const QString data = dir.filePath("wide.csv");
     QFile file(data);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QStringList names, values;
-    for (int i = 0; i < 17; ++i) {
+    QStringList names, first, second;
+    for (int i = 0; i < conditions; ++i) {
         names << QString("X%1").arg(i);
-        values << QString::number(i % 2);
+        first << QString::number(i % 2);
+        second << QString::number((i + 1) % 2);
     }
-    file.write((names.join(',') + ",Y\n" + values.join(',') + ",1\n").toUtf8());
+    file.write((names.join(',') + ",Y\n" + first.join(',') + ",1\n" + second.join(',') + ",0\n")
+                   .toUtf8());
     file.close();
     const QString out = dir.filePath("report.txt");
     const Run run = lumbo({"analyze", data, "--outcome", "Y", "--conditions", names.join(','),
-                           "--output", out});
-    QCOMPARE(run.err, QString("lumbo analyze: A truth table can have at most 16 causal "
-                              "conditions; 17 were chosen.\n"));
+                           "--freq", freq, "--output", out});
+    if (refusal.isEmpty()) {
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QFile report(out);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(report.readAll());
+        // The one case coded 1 is told apart from the one coded 0 by any
+        // single condition: thirty one-literal primes, the complex solution
+        // the case's own configuration.
+        QVERIFY(text.contains("--- PARSIMONIOUS SOLUTION ---"));
+        QVERIFY(text.contains("~X0*X1*~X2*X3"));
+        return;
+    }
+    QCOMPARE(run.err, "lumbo analyze: " + refusal + "\n");
     QCOMPARE(run.status, 1);
     QVERIFY(!QFile::exists(out));
 }
