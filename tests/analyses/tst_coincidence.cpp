@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "commands.h"
 #include "modal.h"
+#include "sheet.h"
 #include "truthtable/truthtable.h"
 
 #include <QAction>
@@ -183,21 +184,7 @@ void TestCoincidence::shared_name_is_refused() {
 void TestCoincidence::too_many_sets() {
     QTemporaryDir dir;
     const QString path = dir.filePath("wide.csv");
-    QStringList names;
-    for (int j = 1; j <= 17; ++j)
-        names << QString("V%1").arg(j);
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QTextStream out(&f);
-        out << names.join(',') << "\n";
-        for (int r = 0; r < 3; ++r) {
-            QStringList cells;
-            for (int j = 0; j < 17; ++j)
-                cells << QString::number((r + j) % 2);
-            out << cells.join(',') << "\n";
-        }
-    }
+    const QStringList names = write_wide_crisp_file(path, 17);
     MainWindow mw;
     open_data(mw, path);
     QString text, title;

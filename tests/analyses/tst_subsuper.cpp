@@ -391,21 +391,7 @@ void TestSubSuper::too_many_conditions() {
     // window and the previous run's table stay as they were.
     QTemporaryDir dir;
     const QString path = dir.filePath("wide.csv");
-    QStringList names;
-    for (int j = 1; j <= 18; ++j)
-        names << QString("V%1").arg(j);
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QTextStream out(&f);
-        out << names.join(',') << "\n";
-        for (int r = 0; r < 3; ++r) {
-            QStringList cells;
-            for (int j = 0; j < 18; ++j)
-                cells << QString::number((r + j) % 2);
-            out << cells.join(',') << "\n";
-        }
-    }
+    const QStringList names = write_wide_crisp_file(path, 18);
     MainWindow mw;
     open_data(mw, path);
     SubSuperWindow& w = run(mw, "V18", names.mid(0, 2));

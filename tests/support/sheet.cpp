@@ -1,6 +1,8 @@
 #include "sheet.h"
 
+#include <QFile>
 #include <QTableWidget>
+#include <QTextStream>
 
 QString sheet_text(const QTableWidget* table) {
     QStringList lines;
@@ -19,4 +21,22 @@ QString sheet_text(const QTableWidget* table) {
         lines << cells.join('|');
     }
     return lines.join('\n');
+}
+
+QStringList write_wide_crisp_file(const QString& path, int variables, int rows) {
+    QStringList names;
+    for (int j = 1; j <= variables; ++j)
+        names << QString("V%1").arg(j);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return names;
+    QTextStream out(&f);
+    out << names.join(',') << "\n";
+    for (int r = 0; r < rows; ++r) {
+        QStringList cells;
+        for (int j = 0; j < variables; ++j)
+            cells << QString::number((r + j) % 2);
+        out << cells.join(',') << "\n";
+    }
+    return names;
 }
