@@ -53,6 +53,9 @@ const char* const usage_text =
     "                          default); all takes every tied prime; minimal\n"
     "                          reports every cover with the fewest primes, then\n"
     "                          the fewest literals, each as a numbered solution\n"
+    "  --max-primes N          stop, and write no report, when a minimisation finds\n"
+    "                          more than N prime implicants (default 2000000,\n"
+    "                          about 1 GiB of memory)\n"
     "  --output FILE           write the report to FILE instead of standard output\n"
     "\n"
     "Exit status: 0 when the report was written whole, 1 when the data or the\n"
@@ -83,6 +86,7 @@ struct Options {
     QString expect;
     ChartPolicy chart = ChartPolicy::first;
     QString output;
+    std::uint64_t max_primes = MINFUN_PRIME_CAP;
 };
 
 double read_number(const QString& text, const QString& option) {
@@ -91,6 +95,14 @@ double read_number(const QString& text, const QString& option) {
     if (!ok || !std::isfinite(v))
         throw UsageError{"\"" + text + "\" is not a number. Please give a number for " + option +
                          "."};
+    return v;
+}
+
+std::uint64_t read_count(const QString& text, const QString& option) {
+    bool ok = false;
+    const qulonglong v = text.trimmed().toULongLong(&ok);
+    if (!ok || v == 0)
+        throw UsageError{option + " takes a whole number of at least 1, not \"" + text + "\"."};
     return v;
 }
 
@@ -125,8 +137,9 @@ Options parse(const QStringList& args) {
             o.negate_outcome = true;
             continue;
         }
-        static const QStringList with_value{"--outcome", "--conditions", "--case-id", "--freq",
-                                            "--cons",    "--expect",     "--chart",   "--output"};
+        static const QStringList with_value{"--outcome", "--conditions", "--case-id",
+                                            "--freq",    "--cons",       "--expect",
+                                            "--chart",   "--output",     "--max-primes"};
         if (!with_value.contains(arg))
             throw UsageError{"unknown option " + arg + "."};
         if (!has_value) {
@@ -148,6 +161,8 @@ Options parse(const QStringList& args) {
             o.expect = value;
         else if (arg == "--output")
             o.output = value;
+        else if (arg == "--max-primes")
+            o.max_primes = read_count(value, "--max-primes");
         else if (value == "first")
             o.chart = ChartPolicy::first;
         else if (value == "all")
@@ -298,10 +313,12 @@ QString run_analysis(const Options& o) {
     writer.set_sink(&report);
     QCA qca(choices, writer, coded.table, tt, case_ids.get(), coded.consistency_cutoff,
             coded.frequency_cutoff);
+    qca.prime_cap = o.max_primes;
     qca.minimize_standard(case_ids != nullptr);
     if (qca.too_many_primes)
-        throw DataError{"too many prime implicants: the minimisation stopped at its cap. "
-                        "Please use fewer conditions."};
+        throw DataError{QString("too many prime implicants: a minimisation stopped at %1 "
+                                "(--max-primes). Please use fewer conditions.")
+                            .arg(o.max_primes)};
     if (!choices.refusal.empty())
         throw DataError{"refused: " + QString::fromStdString(choices.refusal) + "."};
     return report;

@@ -3,21 +3,17 @@
 //   bench_analyze [conditions] [cases]
 // The outcome follows two conjunctions of the conditions with some noise,
 // so that the table has a structure to find besides its remainders.
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include "bench/process.h"
+
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -68,25 +64,10 @@ int main(int argc, char** argv) {
                                       "Y",          "--conditions", conditions, "--case-id",
                                       "id",         "--expect", "X0=present", "--chart",
                                       policy,       "--output", report};
-        std::vector<char*> argv_child;
-        for (std::string& a : args)
-            argv_child.push_back(&a[0]);
-        argv_child.push_back(nullptr);
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, LUMBO_BINARY, nullptr, nullptr, argv_child.data(), environ) != 0) {
-            std::perror("posix_spawn");
-            return 1;
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        const auto end = std::chrono::steady_clock::now();
+        const ProcessRun run = run_process(args);
         std::ifstream in(report, std::ios::binary | std::ios::ate);
         std::printf("  --chart %-8s exit %d  %8.0f ms  peak %6ld MiB  report %ld bytes\n", policy,
-                    WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                    std::chrono::duration<double, std::milli>(end - start).count(),
-                    usage.ru_maxrss / 1024, static_cast<long>(in.tellg()));
+                    run.exit_status, run.wall_ms, run.peak_mib, static_cast<long>(in.tellg()));
         std::remove(report.c_str());
     }
     std::remove(data.c_str());

@@ -32,7 +32,7 @@ double ms_since(std::chrono::steady_clock::time_point start) {
 
 void report(const char* what, const PrimeChart& chart, const MinimalCovers& m, double ms) {
     std::printf("%-34s %5zu primes %5zu columns  %s %6zu covers  %10llu steps  %9.1f ms\n", what,
-                chart.primes.size(), chart.columns.size(), m.refused ? "REFUSED" : "       ",
+                chart.primes().size(), chart.columns().size(), m.refused ? "REFUSED" : "       ",
                 m.covers.size(), static_cast<unsigned long long>(m.steps), ms);
 }
 
@@ -74,22 +74,29 @@ void cycle_through_the_engine() {
 }
 
 // An open chart of `primes` primes over `columns` columns; every column is
-// covered by 2 to 4 primes.
+// covered by 2 to 4 primes, and each prime has 1 to 9 literals. A chart
+// takes coverage from literals, so prime p holds condition p present, as do
+// the columns it covers; 8 more conditions, present in every column, carry
+// its other literals.
 PrimeChart random_chart(std::size_t primes, std::size_t columns, std::mt19937& random) {
-    PrimeChart c;
-    c.columns.assign(columns, std::string(16, '0'));
-    c.coverage.assign(primes, std::string(columns, '0'));
-    for (std::size_t p = 0; p < primes; ++p) {
-        std::string prime(16, '-');
-        for (std::size_t j = 0; j < 16; ++j)
-            if (random() % 2)
-                prime[j] = "01"[random() % 2];
-        c.primes.push_back(prime);
-    }
+    std::vector<std::string> rows(columns, std::string(primes + 8, '0'));
+    for (std::string& row : rows)
+        std::fill(row.begin() + static_cast<long>(primes), row.end(), '1');
     for (std::size_t col = 0; col < columns; ++col) {
         const std::size_t times = 2 + random() % 3;
         for (std::size_t t = 0; t < times; ++t)
-            c.coverage[random() % primes][col] = '1';
+            rows[col][random() % primes] = '1';
+    }
+    PrimeChart c;
+    for (const std::string& row : rows)
+        c.add_column(row);
+    for (std::size_t p = 0; p < primes; ++p) {
+        std::string prime(primes + 8, '-');
+        prime[p] = '1';
+        const std::size_t more = random() % 9;
+        for (std::size_t j = 0; j < more; ++j)
+            prime[primes + j] = '1';
+        c.add_prime(prime);
     }
     return c;
 }

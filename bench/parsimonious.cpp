@@ -66,7 +66,7 @@ Result run(int conditions, unsigned seed, std::size_t rows, const char* mat1) {
     const auto t2 = std::chrono::steady_clock::now();
     r.solution = mf.sol_count;
     if (chart) {
-        r.tied = static_cast<unsigned long>(chart->primes.size());
+        r.tied = static_cast<unsigned long>(chart->primes().size());
     }
     r.qm_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     r.chart_ms = std::chrono::duration<double, std::milli>(t2 - t1).count();

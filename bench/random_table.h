@@ -35,14 +35,16 @@ inline void fill_random_table(int k, int n, TruthTable& tt, StringData& sd) {
 }
 
 // Case data shaped like a large-n study, case by case (so the first m cases
-// are the same whatever n): k fuzzy conditions C0, C1, ... and an outcome Y
-// from a hidden rule of three conjunctions, with one case in ten given the
-// opposite outcome. With prototypes = 0 each case takes a configuration at
-// random, with crisp memberships (0 or 1). Otherwise each case takes the
+// are the same whatever n): k fuzzy conditions and an outcome from a hidden
+// rule of three conjunctions, with one case in ten given the opposite
+// outcome. With prototypes = 0 each case takes a configuration at random,
+// with crisp memberships (0 or 1). Otherwise each case takes the
 // configuration of one of that many prototypes, except that one case in ten
 // crosses over in one condition, and lies on that side of 0.5 in every
 // condition with its membership drawn at random there (mostly near 0 or 1).
-inline void fill_rule_table(int k, int n, int prototypes, TruthTable& tt, StringData& sd) {
+// Calls each_case(memberships, outcome) once per case.
+template <typename EachCase>
+void generate_rule_cases(int k, int n, int prototypes, EachCase each_case) {
     std::mt19937 random(20240607);
     std::uniform_real_distribution<float> membership(0.0f, 1.0f);
     std::vector<std::uint32_t> centre(static_cast<std::size_t>(prototypes));
@@ -55,11 +57,8 @@ inline void fill_rule_table(int k, int n, int prototypes, TruthTable& tt, String
     };
     const std::vector<std::vector<Literal>> rule = {
         {{0, true}, {1, true}}, {{2, true}, {3, false}, {4, true}}, {{1, false}, {5 % k, true}}};
-    std::vector<std::vector<float>> values(static_cast<std::size_t>(k));
-    std::vector<float> outcome;
-    sd.add("case");
+    std::vector<float> v(static_cast<std::size_t>(k));
     for (int c = 0; c < n; ++c) {
-        std::vector<float> v(static_cast<std::size_t>(k));
         const std::uint32_t p =
             prototypes == 0 ? static_cast<std::uint32_t>(random() & ((std::uint64_t{1} << k) - 1))
                             : centre[random() % centre.size()];
@@ -82,11 +81,22 @@ inline void fill_rule_table(int k, int n, int prototypes, TruthTable& tt, String
         }
         if (random() % 10 == 0)
             y = 1.0f - y;
+        each_case(v, y);
+    }
+}
+
+// The cases of generate_rule_cases as conditions C0, C1, ... and outcome Y,
+// labelled case0, case1, ...
+inline void fill_rule_table(int k, int n, int prototypes, TruthTable& tt, StringData& sd) {
+    std::vector<std::vector<float>> values(static_cast<std::size_t>(k));
+    std::vector<float> outcome;
+    sd.add("case");
+    generate_rule_cases(k, n, prototypes, [&](const std::vector<float>& v, float y) {
         for (int j = 0; j < k; ++j)
             values[static_cast<std::size_t>(j)].push_back(v[static_cast<std::size_t>(j)]);
         outcome.push_back(y);
-        sd.lists[0].push_back("case" + std::to_string(c));
-    }
+        sd.lists[0].push_back("case" + std::to_string(outcome.size() - 1));
+    });
     std::vector<std::string> names;
     for (int j = 0; j < k; ++j) {
         names.push_back("C" + std::to_string(j));

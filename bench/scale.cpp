@@ -172,9 +172,9 @@ int main(int argc, char** argv) {
         if (open) {
             // The chart dialog as the desktop builds it.
             QStringList columns, primes;
-            for (const std::string& c : open->columns)
+            for (const std::string& c : open->columns())
                 columns << QString::fromStdString(c);
-            for (const std::string& p : open->primes)
+            for (const std::string& p : open->primes())
                 primes << QString::fromStdString(p);
             PrimeImplicantDialog chart(columns, primes, QStringList(), &mf, nullptr);
             tied = static_cast<unsigned long>(chart.primes.size());

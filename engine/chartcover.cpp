@@ -6,17 +6,17 @@
 
 std::vector<int> first_cover(const PrimeChart& chart) {
     std::vector<int> cover;
-    std::vector<bool> covered(chart.columns.size(), false);
-    std::size_t open = chart.columns.size();
-    for (std::size_t p = 0; p < chart.primes.size() && open > 0; ++p) {
+    std::vector<bool> covered(chart.columns().size(), false);
+    std::size_t open = chart.columns().size();
+    for (std::size_t p = 0; p < chart.primes().size() && open > 0; ++p) {
         bool takes = false;
-        for (std::size_t c = 0; c < chart.columns.size(); ++c)
+        for (std::size_t c = 0; c < chart.columns().size(); ++c)
             if (!covered[c] && chart.covers(p, c))
                 takes = true;
         if (!takes)
             continue;
         cover.push_back(static_cast<int>(p));
-        for (std::size_t c = 0; c < chart.columns.size(); ++c)
+        for (std::size_t c = 0; c < chart.columns().size(); ++c)
             if (!covered[c] && chart.covers(p, c)) {
                 covered[c] = true;
                 --open;
@@ -27,7 +27,7 @@ std::vector<int> first_cover(const PrimeChart& chart) {
 
 std::vector<int> all_primes(const PrimeChart& chart) {
     std::vector<int> cover;
-    for (std::size_t p = 0; p < chart.primes.size(); ++p)
+    for (std::size_t p = 0; p < chart.primes().size(); ++p)
         cover.push_back(static_cast<int>(p));
     return cover;
 }
@@ -68,11 +68,11 @@ struct Search {
     bool stopped = false;
 
     Search(const PrimeChart& chart, const CoverLimits& limits) : chart(chart), limits(limits) {
-        const std::size_t words = (chart.columns.size() + 63) / 64;
-        cover.assign(chart.primes.size(), Bits(words, 0));
-        column_primes.resize(chart.columns.size());
-        for (std::size_t p = 0; p < chart.primes.size(); ++p)
-            for (std::size_t c = 0; c < chart.columns.size(); ++c)
+        const std::size_t words = (chart.columns().size() + 63) / 64;
+        cover.assign(chart.primes().size(), Bits(words, 0));
+        column_primes.resize(chart.columns().size());
+        for (std::size_t p = 0; p < chart.primes().size(); ++p)
+            for (std::size_t c = 0; c < chart.columns().size(); ++c)
                 if (chart.covers(p, c)) {
                     set(cover[p], c);
                     column_primes[c].push_back(static_cast<int>(p));
@@ -98,7 +98,7 @@ struct Search {
             return;
         // The open column with the fewest primes left to cover it.
         std::size_t column = 0, fewest = SIZE_MAX;
-        for (std::size_t c = 0; c < chart.columns.size() && fewest > 0; ++c) {
+        for (std::size_t c = 0; c < chart.columns().size() && fewest > 0; ++c) {
             if (!test(open, c))
                 continue;
             std::size_t n = 0;
@@ -151,11 +151,11 @@ std::size_t literals(const std::string& prime) {
 MinimalCovers minimal_covers(const PrimeChart& chart, const CoverLimits& limits) {
     MinimalCovers result;
     Search search(chart, limits);
-    Bits open((chart.columns.size() + 63) / 64, 0);
-    for (std::size_t c = 0; c < chart.columns.size(); ++c)
+    Bits open((chart.columns().size() + 63) / 64, 0);
+    for (std::size_t c = 0; c < chart.columns().size(); ++c)
         set(open, c);
-    for (std::size_t size = 0; size <= chart.primes.size(); ++size) {
-        std::vector<bool> banned(chart.primes.size(), false);
+    for (std::size_t size = 0; size <= chart.primes().size(); ++size) {
+        std::vector<bool> banned(chart.primes().size(), false);
         search.run(open, banned, size);
         if (search.stopped || !search.found.empty())
             break;
@@ -165,8 +165,8 @@ MinimalCovers minimal_covers(const PrimeChart& chart, const CoverLimits& limits)
         result.refused = true;
         result.reason = search.steps > limits.steps
                             ? "the search for minimal covers of the prime implicant chart (" +
-                                  std::to_string(chart.primes.size()) + " tied primes, " +
-                                  std::to_string(chart.columns.size()) +
+                                  std::to_string(chart.primes().size()) + " tied primes, " +
+                                  std::to_string(chart.columns().size()) +
                                   " columns) took more than " + std::to_string(limits.steps) +
                                   " steps"
                             : "the prime implicant chart has more than " +
@@ -183,7 +183,7 @@ MinimalCovers minimal_covers(const PrimeChart& chart, const CoverLimits& limits)
     for (const std::vector<int>& c : search.found) {
         std::size_t n = 0;
         for (int p : c)
-            n += literals(chart.primes[static_cast<std::size_t>(p)]);
+            n += literals(chart.primes()[static_cast<std::size_t>(p)]);
         counts.push_back(n);
         fewest = std::min(fewest, n);
     }

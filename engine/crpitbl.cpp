@@ -298,6 +298,29 @@ std::vector<std::string> chart_columns(PITable* t, const std::vector<PIColumn*>&
 
 } // namespace
 
+void PrimeChart::add_bits(const std::string& text, std::vector<std::uint64_t>& bits) {
+    if (column_texts.empty() && prime_texts.empty())
+        words = (text.size() + 63) / 64;
+    const std::size_t at = bits.size();
+    bits.resize(at + 2 * words, 0);
+    for (std::size_t i = 0; i < text.size() && i < 64 * words; ++i) {
+        if (text[i] == '1')
+            bits[at + i / 64] |= std::uint64_t{1} << (i % 64);
+        else if (text[i] == '0')
+            bits[at + words + i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+}
+
+void PrimeChart::add_column(const std::string& row) {
+    add_bits(row, column_bits);
+    column_texts.push_back(row);
+}
+
+void PrimeChart::add_prime(const std::string& prime) {
+    add_bits(prime, prime_bits);
+    prime_texts.push_back(prime);
+}
+
 std::unique_ptr<PrimeChart> crPITbl_pitReducePIstk(PITable* table) {
     Chart chart = make_chart(table);
     for (bool changed = true; changed;) {
@@ -331,17 +354,14 @@ std::unique_ptr<PrimeChart> crPITbl_pitReducePIstk(PITable* table) {
             cols.push_back(col);
     auto open = std::make_unique<PrimeChart>();
     open->mf = mf;
-    open->columns = chart_columns(table, cols);
+    for (const std::string& column : chart_columns(table, cols))
+        open->add_column(column);
     Strings_String text;
     for (PIRow* r : chart.rows) {
         if (r->state != PITBL_OPEN)
             continue;
         MinFunTermStr01(table->tt, r->term, '-', text, STRINGS_CAP);
-        open->primes.emplace_back(text, X2C_LENGTH(text, STRINGS_CAP));
-        std::string covered;
-        for (PIColumn* col : cols)
-            covered += MinFun_mfImplyttRow(r->term, col->row) ? '1' : '0';
-        open->coverage.push_back(covered);
+        open->add_prime(std::string(text, X2C_LENGTH(text, STRINGS_CAP)));
         // The primes picked are added again from their strings.
         delete r->term;
         r->term = nullptr;

@@ -47,20 +47,45 @@ void crPITbl_pitCreate(PITable** table, MinFun* mf);
 // The part of the chart that the reduction leaves open: the tied primes and
 // the columns they still have to explain. Whoever completes the solution
 // adds the primes it picks to `mf` (MinFun_mfAddPrime with the prime string).
-struct PrimeChart {
-    // One "0"/"1" per condition for each open column, in column order.
-    std::vector<std::string> columns;
-    // One "1"/"0"/"-" per condition for each open prime, in prime order.
-    std::vector<std::string> primes;
-    // Per prime, "1" or "0" per open column: whether it covers that column.
-    std::vector<std::string> coverage;
+//
+// Whether a prime covers a column follows from their literals alone (the
+// prime's "1"s and "0"s all stand in the column's row), so the chart keeps
+// two bit masks per prime and per column instead of a cell per pair: its
+// size grows with primes + columns, which matters with thousands of tied
+// primes over hundreds of rows.
+class PrimeChart {
+public:
+    // One "0"/"1" per condition ("-" where the row has a don't care).
+    void add_column(const std::string& row);
+    // One "1"/"0"/"-" per condition.
+    void add_prime(const std::string& prime);
+
+    // The open columns and the open primes, in chart order.
+    const std::vector<std::string>& columns() const { return column_texts; }
+    const std::vector<std::string>& primes() const { return prime_texts; }
+
+    bool covers(std::size_t prime, std::size_t column) const {
+        const std::uint64_t* p = &prime_bits[prime * 2 * words];
+        const std::uint64_t* c = &column_bits[column * 2 * words];
+        for (std::size_t w = 0; w < words; ++w)
+            if ((p[w] & ~c[w]) != 0 || (p[words + w] & ~c[words + w]) != 0)
+                return false;
+        return true;
+    }
+
     MinFun* mf = nullptr;
     // The solution being built ("parsimonious"), for the chart's heading line.
     std::string solution;
 
-    bool covers(std::size_t prime, std::size_t column) const {
-        return column < coverage[prime].size() && coverage[prime][column] == '1';
-    }
+private:
+    // Appends the "1" positions, then the "0" positions, of one text.
+    void add_bits(const std::string& text, std::vector<std::uint64_t>& bits);
+
+    std::vector<std::string> column_texts;
+    std::vector<std::string> prime_texts;
+    std::size_t words = 0; // 64-bit words per mask, from the first text added
+    std::vector<std::uint64_t> column_bits;
+    std::vector<std::uint64_t> prime_bits;
 };
 
 // Keeps the essential primes and applies column and row dominance until

@@ -90,6 +90,7 @@ bool QCA::qm(MinFun* mf, const std::string& solution) {
     {
         Working busy(choices);
         unsigned char error = 0;
+        mf->prime_cap = prime_cap;
         crQM_mfQM(mf, &error, writer);
         if (error == CRQM_TOO_MANY_PRIMES)
             too_many_primes = true;
@@ -120,7 +121,7 @@ bool QCA::qm(MinFun* mf, const std::string& solution) {
         if (k > 0)
             truncate_solution(mf, chosen_tail, chosen_count);
         for (int prime : covers[k])
-            MinFun_mfAddPrime(mf, chart->primes[static_cast<std::size_t>(prime)]);
+            MinFun_mfAddPrime(mf, chart->primes()[static_cast<std::size_t>(prime)]);
         writer.buffer.clear();
         mf->write_crisp_solution(writer);
         reports.push_back(writer.buffer);

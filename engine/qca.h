@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/minfun.h"
 #include "output/writer.h"
 
 #include <QString>
@@ -68,6 +69,8 @@ public:
     // when the user cancelled the prime implicant chart.
     // `solution` names the solution being built to whoever answers the chart.
     bool qm(MinFun* mf, const std::string& solution = std::string());
+    // Each minimisation of this run stops once it finds more primes than this.
+    std::uint64_t prime_cap = MINFUN_PRIME_CAP;
     // Set once a minimisation of this run stopped at the prime implicant cap:
     // its report says so, and a batch run must not end as a success.
     bool too_many_primes = false;

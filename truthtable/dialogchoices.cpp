@@ -12,17 +12,17 @@
 
 bool DialogChoices::complete_solution(const PrimeChart& chart,
                                       std::vector<std::vector<int>>& covers) {
-    QStringList columns, primes, coverage;
-    for (const std::string& c : chart.columns)
+    QStringList columns, primes;
+    for (const std::string& c : chart.columns())
         columns << QString::fromStdString(c);
-    for (const std::string& p : chart.primes)
+    for (const std::string& p : chart.primes())
         primes << QString::fromStdString(p);
-    for (const std::string& c : chart.coverage)
-        coverage << QString::fromStdString(c);
     // The dialog adds the checked primes to the solution it is given; it is
     // given a scratch one, whose primes name the cover.
     MinFun picked(chart.mf->tt);
-    PrimeImplicantDialog dialog(columns, primes, coverage, &picked, nullptr);
+    // No coverage lists: the dialog reads coverage off the literals, as the
+    // chart does, and keeps nothing per cell.
+    PrimeImplicantDialog dialog(columns, primes, QStringList(), &picked, nullptr);
     if (!chart.solution.empty())
         dialog.set_solution(QString::fromStdString(chart.solution));
     if (dialog.exec() != QDialog::Accepted)
@@ -32,9 +32,9 @@ bool DialogChoices::complete_solution(const PrimeChart& chart,
     for (const MinFunTerm* term = picked.sol_head; term; term = term->next) {
         MinFunTermStr01(chart.mf->tt, term, '-', text, STRINGS_CAP);
         const std::string prime(text, X2C_LENGTH(text, STRINGS_CAP));
-        const auto found = std::find(chart.primes.begin(), chart.primes.end(), prime);
-        if (found != chart.primes.end())
-            cover.push_back(static_cast<int>(found - chart.primes.begin()));
+        const auto found = std::find(chart.primes().begin(), chart.primes().end(), prime);
+        if (found != chart.primes().end())
+            cover.push_back(static_cast<int>(found - chart.primes().begin()));
     }
     covers.push_back(cover);
     return true;

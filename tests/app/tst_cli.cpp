@@ -45,6 +45,24 @@ Run lumbo(const QStringList& args) {
     return r;
 }
 
+// A data file of two crisp cases over conditions X0, X1, ...: the first
+// alternates 0 1 0 1 ... with outcome 1, the second 1 0 1 0 ... with outcome
+// 0. Returns the conditions for --conditions.
+QString write_two_cases(const QString& path, int conditions) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    QStringList names, first, second;
+    for (int i = 0; i < conditions; ++i) {
+        names << QString("X%1").arg(i);
+        first << QString::number(i % 2);
+        second << QString::number((i + 1) % 2);
+    }
+    file.write((names.join(',') + ",Y\n" + first.join(',') + ",1\n" + second.join(',') + ",0\n")
+                   .toUtf8());
+    return names.join(',');
+}
+
 enum Policy { First, All, Minimal };
 
 // Literals of a prime string: its "0"s and "1"s.
@@ -145,9 +163,9 @@ modal::Answer answer(Policy policy, const QVector<int>& codes, int pick = 0) {
         } else {
             QVector<int> cover;
             if (policy == First) {
-                cover = first_cover(chart->coverage, chart->columns.size());
+                cover = first_cover(chart::coverage(w), chart->columns.size());
             } else {
-                const auto all = minimal_covers(chart->primes, chart->coverage,
+                const auto all = minimal_covers(chart->primes, chart::coverage(w),
                                                 chart->columns.size());
                 cover = all[std::min(pick, all.size() - 1)];
             }
@@ -251,6 +269,8 @@ private slots:
     void refusals();
     void too_many_conditions_data();
     void too_many_conditions();
+    void prime_cap_data();
+    void prime_cap();
     void help();
 };
 
@@ -373,6 +393,14 @@ void TestCommandLine::refusals_data() {
         << (QStringList{"analyze", crisp} << base << "--expect" << "B=up") << 2
         << "lumbo analyze: --expect gives \"up\" for B; the directions are present, absent and "
            "either.\n";
+    QTest::newRow("prime cap of 0")
+        << (QStringList{"analyze", crisp} << base << "--max-primes" << "0") << 2
+        << "lumbo analyze: --max-primes takes a whole number of at least 1, not \"0\".\n"
+           "lumbo analyze: see lumbo --help.\n";
+    QTest::newRow("prime cap not a count")
+        << (QStringList{"analyze", crisp} << base << "--max-primes=1e6") << 2
+        << "lumbo analyze: --max-primes takes a whole number of at least 1, not \"1e6\".\n"
+           "lumbo analyze: see lumbo --help.\n";
     QTest::newRow("unknown chart policy")
         << (QStringList{"analyze", crisp} << base << "--chart" << "best") << 2
         << "lumbo analyze: --chart takes first, all or minimal, not \"best\".\n"
@@ -412,20 +440,10 @@ void TestCommandLine::too_many_conditions() {
     QFETCH(QString, refusal);
     QTemporaryDir dir;
     const QString data = dir.filePath("wide.csv");
-    QFile file(data);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QStringList names, first, second;
-    for (int i = 0; i < conditions; ++i) {
-        names << QString("X%1").arg(i);
-        first << QString::number(i % 2);
-        second << QString::number((i + 1) % 2);
-    }
-    file.write((names.join(',') + ",Y\n" + first.join(',') + ",1\n" + second.join(',') + ",0\n")
-                   .toUtf8());
-    file.close();
+    const QString names = write_two_cases(data, conditions);
     const QString out = dir.filePath("report.txt");
-    const Run run = lumbo({"analyze", data, "--outcome", "Y", "--conditions", names.join(','),
-                           "--freq", freq, "--output", out});
+    const Run run = lumbo({"analyze", data, "--outcome", "Y", "--conditions", names, "--freq",
+                           freq, "--output", out});
     if (refusal.isEmpty()) {
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, 0);
@@ -442,6 +460,32 @@ void TestCommandLine::too_many_conditions() {
     QCOMPARE(run.err, "lumbo analyze: " + refusal + "\n");
     QCOMPARE(run.status, 1);
     QVERIFY(!QFile::exists(out));
+}
+
+// The 30-condition table of two cases has thirty one-literal primes in its
+// parsimonious solution: a cap below that stops the run with no report.
+void TestCommandLine::prime_cap_data() {
+    QTest::addColumn<QString>("cap");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("at the count") << "30" << QString();
+    QTest::newRow("below the count")
+        << "29"
+        << "lumbo analyze: too many prime implicants: a minimisation stopped at 29 "
+           "(--max-primes). Please use fewer conditions.\n";
+}
+
+void TestCommandLine::prime_cap() {
+    QFETCH(QString, cap);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString data = dir.filePath("wide.csv");
+    const QString names = write_two_cases(data, 30);
+    const QString out = dir.filePath("report.txt");
+    const Run run = lumbo({"analyze", data, "--outcome", "Y", "--conditions", names,
+                           "--max-primes", cap, "--output", out});
+    QCOMPARE(run.err, refusal);
+    QCOMPARE(run.status, refusal.isEmpty() ? 0 : 1);
+    QCOMPARE(QFile::exists(out), refusal.isEmpty());
 }
 
 void TestCommandLine::help() {

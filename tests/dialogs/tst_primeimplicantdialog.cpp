@@ -249,7 +249,7 @@ void TestPrimeImplicantDialog::chart_from_minimisation() {
     crPITbl_pitDestroy(pit);
     QVERIFY(open);
     std::unique_ptr<PrimeImplicantDialog> chart(new PrimeImplicantDialog(
-        chart_list(open->columns), chart_list(open->primes), chart_list(open->coverage), open->mf));
+        chart_list(open->columns()), chart_list(open->primes()), QStringList(), open->mf));
     QVERIFY(!chart->parent());
 
     bool ok_before = true;

@@ -2,6 +2,7 @@
 
 // Small builders shared by the engine tests.
 
+#include "engine/crpitbl.h"
 #include "engine/minfun.h"
 #include "engine/ttable.h"
 
@@ -43,6 +44,18 @@ inline QStringList solution_strings(MinFun* mf) {
     for (MinFunTerm* t = mf->sol_head; t; t = t->next) {
         MinFunTermStr01(mf->tt, t, '-', s, STRINGS_CAP);
         list << QString::fromLatin1(s);
+    }
+    return list;
+}
+
+// Per prime of an open chart, "1" or "0" per column: whether it covers it.
+inline QStringList coverage_list(const PrimeChart& chart) {
+    QStringList list;
+    for (std::size_t p = 0; p < chart.primes().size(); ++p) {
+        QString row;
+        for (std::size_t c = 0; c < chart.columns().size(); ++c)
+            row += chart.covers(p, c) ? '1' : '0';
+        list << row;
     }
     return list;
 }

@@ -10,28 +10,48 @@
 
 namespace {
 
-PrimeChart chart(const std::vector<std::string>& primes, const std::vector<std::string>& coverage) {
-    PrimeChart c;
-    c.primes = primes;
-    c.coverage = coverage;
-    c.columns.assign(coverage.empty() ? 0 : coverage.front().size(), std::string("0"));
-    return c;
-}
-
 std::size_t literals(const std::string& prime) {
     return static_cast<std::size_t>(std::count_if(prime.begin(), prime.end(),
                                                   [](char ch) { return ch != '-'; }));
 }
 
+// A chart with the given coverage (per prime, "1" or "0" per column) whose
+// primes have as many literals as the given ones, plus one. A chart takes
+// its coverage from the literals, so each prime gets a condition of its own
+// that it holds present and that the columns it covers hold present; further
+// conditions, present in every column, carry its other literals.
+PrimeChart chart(const std::vector<std::string>& primes, const std::vector<std::string>& coverage) {
+    const std::size_t n = primes.size();
+    std::size_t most = 0;
+    for (const std::string& p : primes)
+        most = std::max(most, literals(p));
+    PrimeChart c;
+    const std::size_t columns = coverage.empty() ? 0 : coverage.front().size();
+    for (std::size_t col = 0; col < columns; ++col) {
+        std::string row(n + most, '1');
+        for (std::size_t p = 0; p < n; ++p)
+            row[p] = coverage[p][col];
+        c.add_column(row);
+    }
+    for (std::size_t p = 0; p < n; ++p) {
+        std::string prime(n + most, '-');
+        prime[p] = '1';
+        for (std::size_t k = 0; k < literals(primes[p]); ++k)
+            prime[n + k] = '1';
+        c.add_prime(prime);
+    }
+    return c;
+}
+
 // Every subset of the primes that covers every column; of those, the ones with
 // the fewest primes and then the fewest literals.
 std::vector<std::vector<int>> brute_force(const PrimeChart& c) {
-    const std::size_t n = c.primes.size();
+    const std::size_t n = c.primes().size();
     std::vector<std::vector<int>> best;
     std::size_t fewest = SIZE_MAX, least = SIZE_MAX;
     for (std::uint32_t set = 0; set < (1u << n); ++set) {
         bool complete = true;
-        for (std::size_t col = 0; col < c.columns.size() && complete; ++col) {
+        for (std::size_t col = 0; col < c.columns().size() && complete; ++col) {
             bool covered = false;
             for (std::size_t p = 0; p < n; ++p)
                 covered = covered || (((set >> p) & 1) && c.covers(p, col));
@@ -44,7 +64,7 @@ std::vector<std::vector<int>> brute_force(const PrimeChart& c) {
         for (std::size_t p = 0; p < n; ++p)
             if ((set >> p) & 1) {
                 cover.push_back(static_cast<int>(p));
-                lits += literals(c.primes[p]);
+                lits += literals(c.primes()[p]);
             }
         if (cover.size() < fewest || (cover.size() == fewest && lits < least)) {
             best.clear();
@@ -121,6 +141,9 @@ void TestChartCover::minimal_against_brute_force() {
                 coverage[random() % primes][col] = '1';
         }
         const PrimeChart c = chart(names, coverage);
+        for (std::size_t p = 0; p < primes; ++p)
+            for (std::size_t col = 0; col < columns; ++col)
+                QCOMPARE(c.covers(p, col), coverage[p][col] == '1');
         const MinimalCovers m = minimal_covers(c);
         QVERIFY(!m.refused);
         const auto expected = brute_force(c);

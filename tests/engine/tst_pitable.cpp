@@ -29,9 +29,9 @@ Reduced reduce(MinFun* mf) {
     r.solution = solution_strings(mf);
     if (chart) {
         r.chart = true;
-        r.columns = chart_list(chart->columns);
-        r.primes = chart_list(chart->primes);
-        r.coverage = chart_list(chart->coverage);
+        r.columns = chart_list(chart->columns());
+        r.primes = chart_list(chart->primes());
+        r.coverage = coverage_list(*chart);
     }
     return r;
 }

@@ -479,9 +479,9 @@ void TestRandom::tables() {
         crPITbl_pitDestroy(pit);
         std::unique_ptr<PrimeImplicantDialog> dialog;
         if (chart)
-            dialog.reset(new PrimeImplicantDialog(chart_list(chart->columns),
-                                                  chart_list(chart->primes),
-                                                  chart_list(chart->coverage), chart->mf));
+            dialog.reset(new PrimeImplicantDialog(chart_list(chart->columns()),
+                                                  chart_list(chart->primes()),
+                                                  QStringList(), chart->mf));
         QVERIFY2(texts(solution_cubes(&mf), n) == texts(reference.solution, n), qPrintable(what));
         QCOMPARE(dialog != nullptr, reference.shown);
         if (dialog) {

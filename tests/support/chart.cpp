@@ -65,6 +65,17 @@ QString colours(QWidget* dialog, int prime) {
     return s;
 }
 
+QStringList coverage(QWidget* dialog) {
+    QStringList list;
+    for (int p = 0; p < primes(dialog); ++p) {
+        QString row = colours(dialog, p);
+        for (QChar& c : row)
+            c = c == QLatin1Char('.') ? QLatin1Char('0') : QLatin1Char('1');
+        list << row;
+    }
+    return list;
+}
+
 QList<int> counts(QWidget* dialog, int prime) {
     QList<int> list;
     const QAbstractItemModel* m = table(dialog)->model();

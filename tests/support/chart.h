@@ -24,6 +24,9 @@ void click(QWidget* dialog, int prime);
 void check(QWidget* dialog, const QStringList& names);
 // "R" red, "G" gray, "." plain, per chart cell of one prime's row.
 QString colours(QWidget* dialog, int prime);
+// Per prime, "1" or "0" per chart column: whether the prime covers the
+// column, which is where its cell is coloured.
+QStringList coverage(QWidget* dialog);
 // The count of checked primes covering each chart cell's column, per cell of
 // one prime's row (0 where the prime does not cover the column).
 QList<int> counts(QWidget* dialog, int prime);
