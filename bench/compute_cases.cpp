@@ -2,6 +2,7 @@
 // sheet of 20,000 cases the way the commands do (values handed to the
 // script engine as numbers, one evaluation per case), printing the time
 // taken and the peak memory.
+#include "bench/measure.h"
 #include "app/mainwindow.h"
 #include "transform/compute.h"
 #include "transform/prelude.h"
@@ -16,7 +17,6 @@
 #include <QTextStream>
 #include <cstdio>
 #include <random>
-#include <sys/resource.h>
 
 int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
@@ -64,10 +64,8 @@ int main(int argc, char** argv) {
         selected += condition_holds(select_engine, "A > 0.5 && X < 7", variables, mw, r);
     const qint64 select_ms = timer.elapsed();
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf("compute %d cases: %lld ms; select if: %lld ms (%d selected); peak memory %ld MiB\n",
                 written, static_cast<long long>(compute_ms), static_cast<long long>(select_ms),
-                selected, usage.ru_maxrss / 1024);
+                selected, peak_mib());
     return 0;
 }

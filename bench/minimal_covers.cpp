@@ -7,6 +7,7 @@
 //    16 primes. Run through the engine as the analysis runs it.
 // 2. Random open charts of growing size, each column covered by a few
 //    primes, up to where the search refuses at its step limit.
+#include "bench/measure.h"
 #include "engine/chartcover.h"
 #include "engine/crpitbl.h"
 #include "engine/crqm.h"
@@ -14,7 +15,6 @@
 #include "engine/ttable.h"
 #include "output/writer.h"
 
-#include <sys/resource.h>
 
 #include <chrono>
 #include <memory>
@@ -24,11 +24,6 @@
 #include <vector>
 
 namespace {
-
-double ms_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
 
 void report(const char* what, const PrimeChart& chart, const MinimalCovers& m, double ms) {
     std::printf("%-34s %5zu primes %5zu columns  %s %6zu covers  %10llu steps  %9.1f ms\n", what,
@@ -114,8 +109,6 @@ int main() {
         std::snprintf(what, sizeof what, "random, columns covered 2-4 times");
         report(what, c, m, ms_since(start));
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory %ld MiB\n", usage.ru_maxrss / 1024);
+    std::printf("peak memory %ld MiB\n", peak_mib());
     return 0;
 }

@@ -1,6 +1,7 @@
 // Builds the truth table sheet of an expression with k variables the way
 // File > New From Expression does, printing the time taken and the peak
 // memory. Run once per k (peak memory is per process): bench_new_from_expression 16
+#include "bench/measure.h"
 #include "app/mainwindow.h"
 #include "transform/newfromexpression.h"
 
@@ -9,7 +10,6 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <cstdio>
-#include <sys/resource.h>
 
 int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
@@ -28,10 +28,8 @@ int main(int argc, char** argv) {
     timer.start();
     build_expression_sheet(mw, sheet, parsed.tree, names);
     const qint64 ms = timer.elapsed();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf("new from expression, %d variables: %d rows in %lld ms, peak memory %ld MiB\n",
                 static_cast<int>(names.size()), sheet->rowCount(), static_cast<long long>(ms),
-                usage.ru_maxrss / 1024);
+                peak_mib());
     return 0;
 }

@@ -1,5 +1,6 @@
 // Generates a 100,000-case by 10-variable comma-separated file and opens it
 // the way File > Open does, printing the time taken and the peak memory.
+#include "bench/measure.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QTextStream>
 #include <cstdio>
 #include <random>
-#include <sys/resource.h>
 
 int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
@@ -41,23 +41,16 @@ int main(int argc, char** argv) {
     MainWindow mw;
     // Processor time is printed beside the elapsed time: on a machine shared
     // with other work it is the steadier figure for comparing two versions.
-    const auto cpu_ms = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
-               (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-    };
+    const auto cpu_ms = [] { return cpu_seconds() * 1000; };
     const double cpu_before = cpu_ms();
     QElapsedTimer timer;
     timer.start();
     const bool ok = mw.open_file(path);
     const qint64 ms = timer.elapsed();
     const double cpu = cpu_ms() - cpu_before;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf("open %d cases x %d variables: %s in %lld ms (processor %.0f ms), peak memory "
                 "%ld MiB\n",
                 cases, variables, ok ? "read" : "FAILED", static_cast<long long>(ms), cpu,
-                usage.ru_maxrss / 1024);
+                peak_mib());
     return ok ? 0 : 1;
 }

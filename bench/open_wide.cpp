@@ -2,6 +2,7 @@
 // one-field lines after a full first line (every later line padded to 1,000
 // cells), and a header of 40,000 names. Prints the time and peak memory of
 // each open, the way File > Open reads them.
+#include "bench/measure.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -27,10 +27,8 @@ void time_open(const QString& path, const char* what) {
     timer.start();
     const bool ok = mw.open_file(path);
     const qint64 ms = timer.elapsed();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf("open %s: %s in %lld ms, peak memory %ld MiB\n", what, ok ? "read" : "FAILED",
-                static_cast<long long>(ms), usage.ru_maxrss / 1024);
+                static_cast<long long>(ms), peak_mib());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // Quine-McCluskey, then the prime implicant table built, reduced and freed.
 // A chart left with tied primes is created and deleted, not shown.
 
+#include "bench/measure.h"
 #include "engine/crpitbl.h"
 #include "engine/crqm.h"
 #include "engine/minfun.h"
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <random>
 #include <set>
-#include <sys/resource.h>
 
 namespace {
 
@@ -73,12 +73,6 @@ Result run(int conditions, unsigned seed, std::size_t rows, const char* mat1) {
     return r;
 }
 
-long peak_kib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 } // namespace
 
 // Arguments (optional): number of rows (50), matrix 1 ("1-L").
@@ -100,7 +94,7 @@ int main(int argc, char** argv) {
             const Result r = run(conditions, seed, rows, mat1);
             std::printf("%10d  %4u  %13lu  %6lu  %4lu  %6.1f  %8.1f  %8.1f  %8ld\n", conditions,
                         seed, r.primes, r.solution, r.tied, r.qm_ms, r.chart_ms,
-                        r.qm_ms + r.chart_ms, peak_kib());
+                        r.qm_ms + r.chart_ms, own_usage().ru_maxrss);
         }
     }
     return 0;

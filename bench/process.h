@@ -3,11 +3,11 @@
 // Runs a program as a child process and measures it as a user would feel it:
 // wall time, the child's CPU time and its peak memory.
 
+#include "bench/measure.h"
+
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,11 +36,9 @@ inline ProcessRun run_process(std::vector<std::string> args) {
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    r.wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
+    r.wall_ms = ms_since(start);
     r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.cpu_s = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    r.cpu_s = cpu_seconds(usage);
     r.peak_mib = usage.ru_maxrss / 1024;
     return r;
 }

@@ -11,6 +11,7 @@
 // Before and after can be compared from one source: the table of occupied
 // rows is used where it exists, else the full table (the chart step was built
 // against the earlier form of the reduction, which returned the dialog).
+#include "bench/measure.h"
 #include "bench/random_table.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "engine/crpitbl.h"
@@ -28,26 +29,8 @@
 #include <cstring>
 #include <memory>
 #include <set>
-#include <sys/resource.h>
 
 namespace {
-
-double cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-long peak_mib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-double since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // CPU seconds since the given CPU reading: the machine the benchmarks run on
 // is shared, so wall time says little.
@@ -181,7 +164,7 @@ int main(int argc, char** argv) {
         }
     }
     const double chart_s = cpu_since(cpu2);
-    const double wall = since(t0);
+    const double wall = seconds_since(t0);
     const double cpu = cpu_since(cpu0);
 
     std::printf("%-5s k=%2d cases=%5d rows=%5zu coded1=%5zu | CPU s: table %6.3f  QM %7.3f  "

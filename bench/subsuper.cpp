@@ -6,26 +6,15 @@
 #include "analyses/coincidence.h"
 #include "analyses/subsuperwindow.h"
 #include "app/mainwindow.h"
+#include "bench/measure.h"
 #include "bench/random_table.h"
 
 #include <QApplication>
 #include <QTableWidget>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-long peak_mb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -37,13 +26,13 @@ int main(int argc, char** argv) {
     TruthTable& tt = mw.get_truth_table();
     StringData sd;
     fill_random_table(k, n, tt, sd);
-    const long start_memory = peak_mb();
+    const long start_memory = peak_mib();
 
     SubSuperWindow& window = mw.get_sub_super_window();
     auto start = std::chrono::steady_clock::now();
     window.init(&tt, &mw);
     const double fill_time = seconds_since(start);
-    const long fill_memory = peak_mb();
+    const long fill_memory = peak_mib();
     const int rows = window.table()->rowCount();
 
     window.resize(800, 600);
@@ -55,7 +44,7 @@ int main(int argc, char** argv) {
     start = std::chrono::steady_clock::now();
     window.on_buttonBox_accepted();
     const double send_time = seconds_since(start);
-    const long send_memory = peak_mb();
+    const long send_memory = peak_mib();
 
     std::vector<std::string> names = tt.condition_names;
     std::vector<std::vector<float>> values = tt.conditions;
@@ -73,6 +62,6 @@ int main(int argc, char** argv) {
                 send_memory);
     std::printf("set coincidence: %d groups computed in %.3f s, written to the pane in %.3f s; "
                 "peak memory %ld MB\n",
-                static_cast<int>(lines.size()), coincidence_time, output_time, peak_mb());
+                static_cast<int>(lines.size()), coincidence_time, output_time, peak_mib());
     return 0;
 }

@@ -2,12 +2,12 @@
 // labels (the target: under one second), and checks a sample of rows
 // against the per-configuration calc_min.
 //   bench_truthtable_calc [conditions] [cases]
+#include "bench/measure.h"
 #include "engine/term.h"
 #include "bench/random_table.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -44,12 +44,10 @@ int main(int argc, char** argv) {
             ++mismatches;
     }
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf(
         "calc: %d conditions, %d cases, %lld rows: %.3f s (sort %.3f s), "
         "peak memory %ld MB, sample mismatches %d\n",
         k, n, static_cast<long long>(tt.nrows), std::chrono::duration<double>(end - start).count(),
-        std::chrono::duration<double>(sorted - end).count(), usage.ru_maxrss / 1024, mismatches);
+        std::chrono::duration<double>(sorted - end).count(), peak_mib(), mismatches);
     return mismatches == 0 ? 0 : 1;
 }

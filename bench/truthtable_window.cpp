@@ -3,6 +3,7 @@
 // cases with case labels. Runs on the offscreen platform.
 //   bench_truthtable_window [conditions] [cases]
 #include "app/mainwindow.h"
+#include "bench/measure.h"
 #include "bench/random_table.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
@@ -12,23 +13,11 @@
 #include <QDialog>
 #include <QTableWidget>
 #include <QTimer>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-
-namespace {
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-long peak_mb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -43,13 +32,13 @@ int main(int argc, char** argv) {
     tt.calc(&sd);
     tt.sort(compare_nexist_and_combination_descending);
     const double calc_time = seconds_since(start);
-    const long calc_memory = peak_mb();
+    const long calc_memory = peak_mib();
 
     TruthTableWindow window;
     start = std::chrono::steady_clock::now();
     window.init(nullptr, &tt, &sd, false, {}, {});
     const double fill_time = seconds_since(start);
-    const long fill_memory = peak_mb();
+    const long fill_memory = peak_mib();
 
     window.resize(1200, 800);
     window.show();

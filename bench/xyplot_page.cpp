@@ -1,9 +1,9 @@
 // Times building the XY plot's points and page for many labelled cases
 // (rendering is the web view's own work and is not timed here).
 //   bench_xyplot_page [cases]
+#include "bench/measure.h"
 #include "analyses/xyplotpage.h"
 
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -30,13 +30,11 @@ int main(int argc, char** argv) {
     const XYFitLabels labels = fit_labels(input, points);
     const auto end = std::chrono::steady_clock::now();
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf("xy plot page: %d cases, %d points: points %.3f s, page %.3f s, page %.1f MB, "
                 "peak memory %ld MB; %s\n",
                 n, points.count, std::chrono::duration<double>(built - start).count(),
                 std::chrono::duration<double>(end - built).count(),
-                page.toUtf8().size() / 1048576.0, usage.ru_maxrss / 1024,
+                page.toUtf8().size() / 1048576.0, peak_mib(),
                 qPrintable(labels.subset));
     return points.count == n ? 0 : 1;
 }
