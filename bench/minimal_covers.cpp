@@ -55,10 +55,7 @@ void cycle_through_the_engine() {
     w.set_capture(true);
     unsigned char error = 0;
     crQM_mfQM(&mf, &error, w);
-    PITable* pit = nullptr;
-    crPITbl_pitCreate(&pit, &mf);
-    std::unique_ptr<PrimeChart> chart = crPITbl_pitReducePIstk(pit);
-    crPITbl_pitDestroy(pit);
+    std::unique_ptr<PrimeChart> chart = crPITbl_reduceChart(&mf);
     if (!chart) {
         std::printf("no open chart\n");
         return;

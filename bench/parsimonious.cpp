@@ -59,10 +59,7 @@ Result run(int conditions, unsigned seed, std::size_t rows, const char* mat1) {
     crQM_mfQM(&mf, &error, w);
     const auto t1 = std::chrono::steady_clock::now();
     r.primes = mf.sol_count;
-    PITable* pit = nullptr;
-    crPITbl_pitCreate(&pit, &mf);
-    std::unique_ptr<PrimeChart> chart = crPITbl_pitReducePIstk(pit);
-    crPITbl_pitDestroy(pit);
+    std::unique_ptr<PrimeChart> chart = crPITbl_reduceChart(&mf);
     const auto t2 = std::chrono::steady_clock::now();
     r.solution = mf.sol_count;
     if (chart) {

@@ -8,9 +8,8 @@
 //                             occupied rows (the chart targets: 16 1000, 14 5000)
 //   bench_scale cases K N [P] N cases around P prototype configurations
 //                             (default 100) over K conditions
-// Before and after can be compared from one source: the table of occupied
-// rows is used where it exists, else the full table (the chart step was built
-// against the earlier form of the reduction, which returned the dialog).
+// BENCH_PRIME_CAP=N in the environment sets the prime implicant cap, to
+// measure what reaching it costs.
 #include "bench/measure.h"
 #include "bench/random_table.h"
 #include "dialogs/primeimplicantdialog.h"
@@ -37,24 +36,6 @@ namespace {
 double cpu_since(double cpu0) {
     return cpu_seconds() - cpu0;
 }
-
-// The occupied rows: from calc_observed where the code has it, else from the
-// full table (every configuration), which is what earlier states did.
-template <typename T>
-auto occupied_rows(T& tt, StringData* sd, int) -> decltype(tt.calc_observed(sd), void()) {
-    tt.calc_observed(sd);
-}
-template <typename T> void occupied_rows(T& tt, StringData* sd, long) {
-    tt.calc(sd);
-}
-
-// The prime cap, where the code has one (BENCH_PRIME_CAP, to measure what a
-// cap costs).
-template <typename T>
-auto set_prime_cap(T& mf, std::uint64_t cap, int) -> decltype(mf.prime_cap = cap, void()) {
-    mf.prime_cap = cap;
-}
-template <typename T> void set_prime_cap(T&, std::uint64_t, long) {}
 
 // The row strings of the rows with a case, coded 1 at raw consistency 0.8.
 std::vector<std::string> coded_rows(TruthTable& tt, int k) {
@@ -112,7 +93,7 @@ int main(int argc, char** argv) {
 
     const double cpu0 = cpu_seconds();
     const auto t0 = std::chrono::steady_clock::now();
-    occupied_rows(tt, &sd, 0);
+    tt.calc_observed(&sd);
     tt.sort(compare_nexist_and_combination_descending);
     const std::vector<std::string> rows = coded_rows(tt, k);
     const double table_s = cpu_since(cpu0);
@@ -137,7 +118,7 @@ int main(int argc, char** argv) {
     MinFun_mfSetMat1(&mf, "1-L");
     MinFun_mfSetTT(&mf);
     if (const char* cap = std::getenv("BENCH_PRIME_CAP"))
-        set_prime_cap(mf, std::strtoull(cap, nullptr, 10), 0);
+        mf.prime_cap = std::strtoull(cap, nullptr, 10);
     Writer w(nullptr);
     w.set_capture(true);
     unsigned char error = 0;
@@ -147,10 +128,7 @@ int main(int argc, char** argv) {
     const double cpu2 = cpu_seconds();
     unsigned long chosen = 0, tied = 0;
     if (!error) {
-        PITable* pit = nullptr;
-        crPITbl_pitCreate(&pit, &mf);
-        std::unique_ptr<PrimeChart> open = crPITbl_pitReducePIstk(pit);
-        crPITbl_pitDestroy(pit);
+        std::unique_ptr<PrimeChart> open = crPITbl_reduceChart(&mf);
         chosen = static_cast<unsigned long>(mf.sol_count);
         if (open) {
             // The chart dialog as the desktop builds it.

@@ -368,3 +368,11 @@ std::unique_ptr<PrimeChart> crPITbl_pitReducePIstk(PITable* table) {
     }
     return open;
 }
+
+std::unique_ptr<PrimeChart> crPITbl_reduceChart(MinFun* mf) {
+    PITable* table = nullptr;
+    crPITbl_pitCreate(&table, mf);
+    std::unique_ptr<PrimeChart> open = crPITbl_pitReducePIstk(table);
+    crPITbl_pitDestroy(table);
+    return open;
+}

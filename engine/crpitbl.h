@@ -95,3 +95,6 @@ private:
 std::unique_ptr<PrimeChart> crPITbl_pitReducePIstk(PITable* table);
 // Frees columns, prime rows and the table; not the terms.
 void crPITbl_pitDestroy(PITable* table);
+// The three steps at once, for a minimisation that has found its primes: the
+// chart is built over them, reduced and freed; returns what is left open.
+std::unique_ptr<PrimeChart> crPITbl_reduceChart(MinFun* mf);

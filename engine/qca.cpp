@@ -99,10 +99,7 @@ bool QCA::qm(MinFun* mf, const std::string& solution) {
             writer.set_capture(false);
             return true;
         }
-        PITable* pit = nullptr;
-        crPITbl_pitCreate(&pit, mf);
-        chart = crPITbl_pitReducePIstk(pit);
-        crPITbl_pitDestroy(pit);
+        chart = crPITbl_reduceChart(mf);
     }
     std::vector<std::vector<int>> covers(1);
     if (chart) {

@@ -243,10 +243,7 @@ void TestPrimeImplicantDialog::chart_from_minimisation() {
     w.set_capture(true);
     unsigned char error = 0;
     crQM_mfQM(&mf, &error, w);
-    PITable* pit = nullptr;
-    crPITbl_pitCreate(&pit, &mf);
-    std::unique_ptr<PrimeChart> open = crPITbl_pitReducePIstk(pit);
-    crPITbl_pitDestroy(pit);
+    std::unique_ptr<PrimeChart> open = crPITbl_reduceChart(&mf);
     QVERIFY(open);
     std::unique_ptr<PrimeImplicantDialog> chart(new PrimeImplicantDialog(
         chart_list(open->columns()), chart_list(open->primes()), QStringList(), open->mf));

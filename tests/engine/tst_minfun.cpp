@@ -150,10 +150,7 @@ void TestMinFun::crisp_solution_report() {
     crQM_mfQM(&mf, &error, w);
     QCOMPARE(error, (unsigned char)0);
     QCOMPARE(w.buffer, QString());
-    PITable* pit = nullptr;
-    crPITbl_pitCreate(&pit, &mf);
-    QVERIFY(!crPITbl_pitReducePIstk(pit));
-    crPITbl_pitDestroy(pit);
+    QVERIFY(!crPITbl_reduceChart(&mf));
     mf.write_crisp_solution(w);
     QCOMPARE(w.buffer, QString("**********************\n"
                                "*TRUTH TABLE ANALYSIS*\n"

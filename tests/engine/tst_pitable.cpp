@@ -21,10 +21,7 @@ struct Reduced {
 
 // Builds the prime implicant table over the solution list of mf and reduces it.
 Reduced reduce(MinFun* mf) {
-    PITable* pit = nullptr;
-    crPITbl_pitCreate(&pit, mf);
-    std::unique_ptr<PrimeChart> chart = crPITbl_pitReducePIstk(pit);
-    crPITbl_pitDestroy(pit);
+    std::unique_ptr<PrimeChart> chart = crPITbl_reduceChart(mf);
     Reduced r;
     r.solution = solution_strings(mf);
     if (chart) {

@@ -473,10 +473,7 @@ void TestRandom::tables() {
 
         // The reduction agrees with the one written out above, run over all primes.
         const Chart reference = reduce_as_written(all_primes, columns);
-        PITable* pit = nullptr;
-        crPITbl_pitCreate(&pit, &mf);
-        std::unique_ptr<PrimeChart> chart = crPITbl_pitReducePIstk(pit);
-        crPITbl_pitDestroy(pit);
+        std::unique_ptr<PrimeChart> chart = crPITbl_reduceChart(&mf);
         std::unique_ptr<PrimeImplicantDialog> dialog;
         if (chart)
             dialog.reset(new PrimeImplicantDialog(chart_list(chart->columns()),
