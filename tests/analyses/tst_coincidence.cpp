@@ -41,16 +41,8 @@ QPushButton* ok_button(QWidget* dialog) {
 }
 
 // Makes the named variable current and presses Add, or Add Negated for "~".
-void add(QWidget* dialog, QString name) {
-    const bool negated = name.startsWith('~');
-    if (negated)
-        name.remove(0, 1);
-    auto* list = dialog->findChild<QListWidget*>("variables");
-    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-    if (found.isEmpty())
-        qFatal("variable %s is not offered", qPrintable(name));
-    list->setCurrentItem(found.first());
-    modal::click(dialog, negated ? "add_negated" : "add");
+void add(QWidget* dialog, const QString& name) {
+    pick_variable(dialog, name, "add", "add_negated");
 }
 
 modal::Answer choose(const QStringList& sets) {

@@ -51,20 +51,12 @@ struct Coded {
 modal::Answer choose(const QString& outcome, const QString& op, const QString& value,
                      const QList<Coded>& conditions, const QString& case_id = QString()) {
     return [=](QWidget* dialog) {
-        auto* list = dialog->findChild<QListWidget*>("variables");
-        auto pick = [&](const QString& name, const char* button) {
-            const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-            if (found.isEmpty())
-                qFatal("variable %s is not offered", qPrintable(name));
-            list->setCurrentItem(found.first());
-            modal::click(dialog, button);
-        };
-        pick(outcome, "set");
+        pick_variable(dialog, outcome, "set");
         modal::set(dialog, "outcome_op", op);
         modal::set(dialog, "outcome_value", value);
         auto* table = dialog->findChild<QTableWidget*>("causal_conditions");
         for (const Coded& c : conditions) {
-            pick(c.name, "add");
+            pick_variable(dialog, c.name, "add");
             const int column = c.code == "present" ? 1 : c.code == "absent" ? 2 : 0;
             if (column > 0)
                 qobject_cast<QRadioButton*>(table->cellWidget(table->rowCount() - 1, column))

@@ -36,20 +36,9 @@ QString pane(MainWindow& mw) {
 // the conditions in order (Add, or Add Negated for "~").
 modal::Answer choose(const QString& outcome, const QStringList& conditions) {
     return [=](QWidget* dialog) {
-        auto* list = dialog->findChild<QListWidget*>("variables");
-        auto pick = [&](QString name, const char* button, const char* negated_button) {
-            const bool negated = name.startsWith('~');
-            if (negated)
-                name.remove(0, 1);
-            const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-            if (found.isEmpty())
-                qFatal("variable %s is not offered", qPrintable(name));
-            list->setCurrentItem(found.first());
-            modal::click(dialog, negated ? negated_button : button);
-        };
-        pick(outcome, "set", "set_negated");
+        pick_variable(dialog, outcome, "set", "set_negated");
         for (const QString& c : conditions)
-            pick(c, "add", "add_negated");
+            pick_variable(dialog, c, "add", "add_negated");
         modal::press_ok(dialog);
     };
 }

@@ -22,23 +22,25 @@ QStringList open_data_noting(MainWindow& mw, const QString& path, int messages) 
     return seen;
 }
 
+void pick_variable(QWidget* dialog, QString name, const char* button,
+                   const char* negated_button) {
+    const bool negated = negated_button && name.startsWith('~');
+    if (negated)
+        name.remove(0, 1);
+    auto* list = dialog->findChild<QListWidget*>("variables");
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty())
+        qFatal("variable %s is not offered", qPrintable(name));
+    list->setCurrentItem(found.first());
+    modal::click(dialog, negated ? negated_button : button);
+}
+
 modal::Answer select_variables(const QString& outcome, const QStringList& conditions,
                                const QString& case_id) {
     return [=](QWidget* dialog) {
-        auto* list = dialog->findChild<QListWidget*>("variables");
-        auto pick = [&](const QString& name, const char* button) {
-            const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-            if (found.isEmpty())
-                qFatal("variable %s is not offered", qPrintable(name));
-            list->setCurrentItem(found.first());
-            modal::click(dialog, button);
-        };
-        if (outcome.startsWith('~'))
-            pick(outcome.mid(1), "set_negated");
-        else
-            pick(outcome, "set");
+        pick_variable(dialog, outcome, "set", "set_negated");
         for (const QString& c : conditions)
-            pick(c, "add");
+            pick_variable(dialog, c, "add");
         if (!case_id.isEmpty()) {
             modal::set(dialog, "show_solution_cases", true);
             modal::set(dialog, "case_id", case_id);

@@ -8,12 +8,19 @@
 #include <QStringList>
 
 class MainWindow;
+class QWidget;
 
 // File > Open through the real file dialog.
 void open_data(MainWindow& mw, const QString& path);
 // The same for a file whose opening shows message boxes (invalid names, text
 // in numeric columns): their "title: text" lines, each answered with OK.
 QStringList open_data_noting(MainWindow& mw, const QString& path, int messages);
+
+// In a dialog's variable list ("variables"), makes the named variable current
+// and presses the button; for a name with a leading "~", the variable without
+// it and negated_button. A variable the list does not offer ends the test.
+void pick_variable(QWidget* dialog, QString name, const char* button,
+                   const char* negated_button = nullptr);
 
 // Answers the Select Variables dialog: the outcome (a leading "~" uses Set
 // Negated), the conditions in order, and the case label variable if any.
