@@ -10,11 +10,11 @@ PrimeImplicantModel::PrimeImplicantModel(const QStringList& columns, const QStri
     : QAbstractTableModel(parent), coverage(coverage) {
     for (const QString& p : primes) {
         prime_labels << names(p);
-        prime_literals.push_back(literals_of(p));
+        literals.add_prime(p.toStdString());
     }
     for (const QString& c : columns) {
         column_labels << names(c);
-        column_literals.push_back(literals_of(c));
+        literals.add_column(c.toStdString());
     }
     checked.assign(primes.size(), 0);
     count.assign(columns.size(), 0);
@@ -26,25 +26,12 @@ PrimeImplicantModel::PrimeImplicantModel(const QStringList& columns, const QStri
         uncovered += c != 0;
 }
 
-PrimeImplicantModel::Literals PrimeImplicantModel::literals_of(const QString& text) {
-    Literals l;
-    for (int i = 0; i < text.size() && i < 64; ++i) {
-        if (text[i] == QLatin1Char('1'))
-            l.present |= std::uint64_t{1} << i;
-        else if (text[i] == QLatin1Char('0'))
-            l.absent |= std::uint64_t{1} << i;
-    }
-    return l;
-}
-
 bool PrimeImplicantModel::covers(int prime, int column) const {
     if (!coverage.isEmpty()) {
         const QString& c = coverage[prime];
         return column < c.size() && c[column] == QLatin1Char('1');
     }
-    const Literals& p = prime_literals[prime];
-    const Literals& c = column_literals[column];
-    return (p.present & ~c.present) == 0 && (p.absent & ~c.absent) == 0;
+    return literals.covers(static_cast<std::size_t>(prime), static_cast<std::size_t>(column));
 }
 
 int PrimeImplicantModel::rowCount(const QModelIndex& parent) const {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/crpitbl.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -53,19 +54,13 @@ signals:
     void prime_toggled(int prime);
 
 private:
-    struct Literals {
-        std::uint64_t present = 0;
-        std::uint64_t absent = 0;
-    };
-    static Literals literals_of(const QString& text);
     void set_count(int column, int count);
     void columns_changed(int first, int last);
 
     QStringList prime_labels;
     QStringList column_labels;
     QStringList coverage;
-    std::vector<Literals> prime_literals;
-    std::vector<Literals> column_literals;
+    PrimeChart literals; // coverage from the literals, when no lists are given
     std::vector<char> checked;
     std::vector<int> count;    // checked primes covering each column
     std::vector<int> covering; // primes covering each column

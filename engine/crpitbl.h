@@ -67,6 +67,8 @@ public:
     bool covers(std::size_t prime, std::size_t column) const {
         const std::uint64_t* p = &prime_bits[prime * 2 * words];
         const std::uint64_t* c = &column_bits[column * 2 * words];
+        if (words == 1) // up to 64 conditions: the case that matters for speed
+            return ((p[0] & ~c[0]) | (p[1] & ~c[1])) == 0;
         for (std::size_t w = 0; w < words; ++w)
             if ((p[w] & ~c[w]) != 0 || (p[words + w] & ~c[words + w]) != 0)
                 return false;
