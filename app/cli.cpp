@@ -10,6 +10,7 @@
 #include "truthtable/truthtable.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -27,6 +28,7 @@ const char* const usage_text =
     "  lumbo                 start the desktop application\n"
     "  lumbo analyze DATA --outcome NAME --conditions A,B,C [options]\n"
     "  lumbo --help          show this help\n"
+    "  lumbo --version       show the version\n"
     "\n"
     "Commands:\n"
     "  analyze   Reads DATA (.csv, .dat or .txt, as File > Open reads it), builds\n"
@@ -98,6 +100,18 @@ double read_number(const QString& text, const QString& option) {
     return v;
 }
 
+ChartPolicy read_chart(const QString& value) {
+    if (value == "first")
+        return ChartPolicy::first;
+    if (value == "all")
+        return ChartPolicy::all;
+    if (value == "minimal")
+        return ChartPolicy::minimal;
+    throw UsageError{"--chart takes first, all or minimal, not \"" + value + "\"."};
+}
+
+QString dashes(const QString& name) { return "--" + name; }
+
 std::uint64_t read_count(const QString& text, const QString& option) {
     bool ok = false;
     const qulonglong v = text.trimmed().toULongLong(&ok);
@@ -106,80 +120,88 @@ std::uint64_t read_count(const QString& text, const QString& option) {
     return v;
 }
 
-Options parse(const QStringList& args) {
-    Options o;
-    QStringList seen;
-    bool have_data = false;
-    for (int i = 0; i < args.size(); ++i) {
-        QString arg = args[i];
-        if (!arg.startsWith("--")) {
-            if (have_data)
-                throw UsageError{"more than one data file given (\"" + o.data + "\", \"" + arg +
-                                 "\")."};
-            o.data = arg;
-            have_data = true;
+// The options of analyze, each once; every one but --negate-outcome takes a
+// value, given as --option value or --option=value.
+const QStringList value_options{"outcome", "conditions", "case-id", "freq",      "cons",
+                                "expect",  "chart",      "output",  "max-primes"};
+
+void add_options(QCommandLineParser& parser) {
+    parser.addPositionalArgument("DATA", "the data file");
+    parser.addOption(QCommandLineOption("negate-outcome"));
+    for (const QString& name : value_options)
+        parser.addOption(QCommandLineOption(name, QString(), "value"));
+}
+
+// Turns the parser's complaint into this command's own sentence, for the
+// first argument in order that it could not take.
+UsageError parser_error(const QCommandLineParser& parser, const QStringList& args) {
+    const QStringList unknown = parser.unknownOptionNames();
+    for (const QString& arg : args) {
+        if (arg == "--")
+            break;
+        if (!arg.startsWith('-') || arg == "-")
             continue;
-        }
-        QString value;
-        bool has_value = false;
-        const int eq = arg.indexOf('=');
-        if (eq > 0) {
-            value = arg.mid(eq + 1);
-            arg = arg.left(eq);
-            has_value = true;
-        }
-        if (seen.contains(arg))
-            throw UsageError{"option " + arg + " is given twice."};
-        seen << arg;
-        if (arg == "--negate-outcome") {
-            if (has_value)
-                throw UsageError{"option --negate-outcome takes no value."};
-            o.negate_outcome = true;
-            continue;
-        }
-        static const QStringList with_value{"--outcome", "--conditions", "--case-id",
-                                            "--freq",    "--cons",       "--expect",
-                                            "--chart",   "--output",     "--max-primes"};
-        if (!with_value.contains(arg))
-            throw UsageError{"unknown option " + arg + "."};
-        if (!has_value) {
-            if (i + 1 >= args.size())
-                throw UsageError{"option " + arg + " needs a value."};
-            value = args[++i];
-        }
-        if (arg == "--outcome")
-            o.outcome = value;
-        else if (arg == "--conditions")
-            o.conditions = value.split(',');
-        else if (arg == "--case-id")
-            o.case_id = value;
-        else if (arg == "--freq")
-            o.frequency = read_number(value, "--freq");
-        else if (arg == "--cons")
-            o.consistency = read_number(value, "--cons");
-        else if (arg == "--expect")
-            o.expect = value;
-        else if (arg == "--output")
-            o.output = value;
-        else if (arg == "--max-primes")
-            o.max_primes = read_count(value, "--max-primes");
-        else if (value == "first")
-            o.chart = ChartPolicy::first;
-        else if (value == "all")
-            o.chart = ChartPolicy::all;
-        else if (value == "minimal")
-            o.chart = ChartPolicy::minimal;
-        else
-            throw UsageError{"--chart takes first, all or minimal, not \"" + value + "\"."};
+        const QString option = arg.section('=', 0, 0);
+        if (option == "--negate-outcome" && arg.contains('='))
+            return UsageError{"option --negate-outcome takes no value."};
+        QString name = option;
+        while (name.startsWith('-'))
+            name.remove(0, 1);
+        if (unknown.contains(name))
+            return UsageError{"unknown option " + option + "."};
     }
-    if (!have_data)
+    if (!unknown.isEmpty())
+        return UsageError{"unknown option -" + unknown.first() + "."};
+    // The parser takes whatever follows an option as its value, so only the
+    // last argument can lack one.
+    return UsageError{"option " + args.last() + " needs a value."};
+}
+
+Options parse(const QStringList& args) {
+    QCommandLineParser parser;
+    add_options(parser);
+    if (!parser.parse(QStringList{"analyze"} << args))
+        throw parser_error(parser, args);
+    QStringList seen;
+    for (const QString& name : parser.optionNames()) {
+        if (seen.contains(name))
+            throw UsageError{"option " + dashes(name) + " is given twice."};
+        seen << name;
+    }
+    Options o;
+    o.negate_outcome = parser.isSet("negate-outcome");
+    o.outcome = parser.value("outcome");
+    if (parser.isSet("conditions"))
+        o.conditions = parser.value("conditions").split(',');
+    o.case_id = parser.value("case-id");
+    // Values are checked in the order the options were given, so that the
+    // first wrong one is the one reported.
+    for (const QString& name : parser.optionNames()) {
+        const QString value = parser.value(name);
+        if (name == "freq")
+            o.frequency = read_number(value, "--freq");
+        else if (name == "cons")
+            o.consistency = read_number(value, "--cons");
+        else if (name == "max-primes")
+            o.max_primes = read_count(value, "--max-primes");
+        else if (name == "chart")
+            o.chart = read_chart(value);
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        throw UsageError{"more than one data file given (\"" + positional[0] + "\", \"" +
+                         positional[1] + "\")."};
+    if (positional.isEmpty())
         throw UsageError{"no data file given."};
+    o.data = positional[0];
+    o.expect = parser.value("expect");
+    o.output = parser.value("output");
     if (o.outcome.isEmpty())
         throw UsageError{"no outcome given (--outcome NAME)."};
-    if (seen.contains("--conditions") == false || o.conditions.isEmpty() ||
+    if (!parser.isSet("conditions") || o.conditions.isEmpty() ||
         (o.conditions.size() == 1 && o.conditions[0].isEmpty()))
         throw UsageError{"no conditions given (--conditions A,B,C)."};
-    if (o.output.isEmpty() && seen.contains("--output"))
+    if (o.output.isEmpty() && parser.isSet("output"))
         throw UsageError{"--output needs a file name."};
     return o;
 }
@@ -343,17 +365,24 @@ void write_report(const QString& report, const QString& output) {
 
 } // namespace
 
+const char* lumbo_version() { return LUMBO_VERSION; }
+
 bool is_command_line(int argc, char* argv[]) {
     if (argc < 2)
         return false;
     const QString first = QString::fromLocal8Bit(argv[1]);
-    return first == "analyze" || first == "--help" || first == "-h" || first == "help";
+    return first == "analyze" || first == "--help" || first == "-h" || first == "help" ||
+           first == "--version";
 }
 
 int run_command_line(int argc, char* argv[]) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    if (args[0] == "--version") {
+        std::printf("lumbo %s\n", lumbo_version());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (args[0] != "analyze") {
         std::fputs(usage_text, stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

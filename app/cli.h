@@ -1,6 +1,6 @@
 #pragma once
 
-// The command line: "lumbo analyze ..." and "lumbo --help". Without
+// The command line: "lumbo analyze ...", "lumbo --help" and "lumbo --version". Without
 // arguments lumbo starts the desktop application.
 
 // True when the arguments ask for a command-line run rather than the desktop.
@@ -10,3 +10,6 @@ bool is_command_line(int argc, char* argv[]);
 // was written whole, 1 when the data or the analysis refused, 2 when the
 // command line itself is wrong. Messages go to standard error.
 int run_command_line(int argc, char* argv[]);
+
+// The program's version, "major.minor.patch", as the build was configured.
+const char* lumbo_version();

@@ -5,13 +5,14 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    // "lumbo analyze ..." and "lumbo --help" run without the desktop.
+    // "lumbo analyze ...", "lumbo --help" and "lumbo --version" run without the desktop.
     if (is_command_line(argc, argv))
         return run_command_line(argc, argv);
     prepare_web_engine();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("qca");
     QCoreApplication::setApplicationName("lumbo");
+    QCoreApplication::setApplicationVersion(lumbo_version());
     MainWindow window;
     window.show();
     return app.exec();

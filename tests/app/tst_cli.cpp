@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -272,6 +273,9 @@ private slots:
     void prime_cap_data();
     void prime_cap();
     void help();
+    void version();
+    void option_forms_data();
+    void option_forms();
 };
 
 void TestCommandLine::same_report_as_the_desktop_data() {
@@ -401,6 +405,33 @@ void TestCommandLine::refusals_data() {
         << (QStringList{"analyze", crisp} << base << "--max-primes=1e6") << 2
         << "lumbo analyze: --max-primes takes a whole number of at least 1, not \"1e6\".\n"
            "lumbo analyze: see lumbo --help.\n";
+    QTest::newRow("unknown option")
+        << (QStringList{"analyze", crisp} << base << "--colour=red") << 2
+        << "lumbo analyze: unknown option --colour.\n"
+           "lumbo analyze: see lumbo --help.\n";
+    QTest::newRow("unknown short option")
+        << (QStringList{"analyze", crisp, "-q"} << base) << 2
+        << "lumbo analyze: unknown option -q.\n"
+           "lumbo analyze: see lumbo --help.\n";
+    QTest::newRow("flag with a value")
+        << (QStringList{"analyze", crisp, "--negate-outcome=yes"} << base) << 2
+        << "lumbo analyze: option --negate-outcome takes no value.\n"
+           "lumbo analyze: see lumbo --help.\n";
+    QTest::newRow("option given twice, once with =")
+        << (QStringList{"analyze", crisp, "--outcome=Y"} << base) << 2
+        << "lumbo analyze: option --outcome is given twice.\n"
+           "lumbo analyze: see lumbo --help.\n";
+    QTest::newRow("two data files")
+        << (QStringList{"analyze", crisp, crisp} << base) << 2
+        << "lumbo analyze: more than one data file given (\"" + crisp + "\", \"" + crisp +
+               "\").\nlumbo analyze: see lumbo --help.\n";
+    QTest::newRow("no data file") << (QStringList{"analyze"} << base) << 2
+                                  << "lumbo analyze: no data file given.\n"
+                                     "lumbo analyze: see lumbo --help.\n";
+    QTest::newRow("no conditions, empty with =")
+        << QStringList{"analyze", crisp, "--outcome", "Y", "--conditions="} << 2
+        << "lumbo analyze: no conditions given (--conditions A,B,C).\n"
+           "lumbo analyze: see lumbo --help.\n";
     QTest::newRow("unknown chart policy")
         << (QStringList{"analyze", crisp} << base << "--chart" << "best") << 2
         << "lumbo analyze: --chart takes first, all or minimal, not \"best\".\n"
@@ -495,6 +526,46 @@ void TestCommandLine::help() {
     for (const char* option : {"analyze", "--outcome", "--negate-outcome", "--conditions",
                                "--case-id", "--freq", "--cons", "--expect", "--chart", "--output"})
         QVERIFY2(run.out.contains(option), option);
+}
+
+// The version the build was configured with, as other programs print theirs.
+void TestCommandLine::version() {
+    const Run run = lumbo({"--version"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QString("lumbo " LUMBO_PROJECT_VERSION "\n"));
+    QVERIFY(QRegularExpression("^lumbo \\d+\\.\\d+\\.\\d+\n$").match(run.out).hasMatch());
+}
+
+// Every value option reads --option=value as --option value, wherever it
+// stands among the data file and the other options.
+void TestCommandLine::option_forms_data() {
+    QTest::addColumn<QStringList>("args");
+    const QString crisp = fixture("crisp.csv");
+    QTest::newRow("all with =")
+        << QStringList{"analyze",          crisp,          "--outcome=Y",
+                       "--conditions=A,B,C", "--case-id=name", "--freq=1",
+                       "--cons=0.8",       "--expect=A=present,B=either", "--chart=all",
+                       "--max-primes=100"};
+    QTest::newRow("data file last, mixed")
+        << QStringList{"analyze",      "--outcome",  "Y",           "--conditions=A,B,C",
+                       "--case-id",    "name",       "--freq=1",    "--cons",
+                       "0.8",          "--expect",   "A=present,B=either",
+                       "--chart=all",  "--max-primes", "100",       crisp};
+}
+
+void TestCommandLine::option_forms() {
+    QFETCH(QStringList, args);
+    const Run spaced = lumbo({"analyze", fixture("crisp.csv"), "--outcome", "Y", "--conditions",
+                              "A,B,C", "--case-id", "name", "--freq", "1", "--cons", "0.8",
+                              "--expect", "A=present,B=either", "--chart", "all",
+                              "--max-primes", "100"});
+    QCOMPARE(spaced.status, 0);
+    QVERIFY(spaced.out.contains("--- INTERMEDIATE SOLUTION ---"));
+    const Run run = lumbo(args);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, spaced.out);
 }
 
 LUMBO_TEST_MAIN(TestCommandLine)
