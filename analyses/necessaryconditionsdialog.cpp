@@ -2,6 +2,7 @@
 
 #include "analyses/necessary.h"
 #include "app/checks.h"
+#include "app/mainwindow.h"
 #include "output/writer.h"
 #include "truthtable/truthtable.h"
 #include "ui_necessaryconditionsdialog.h"
@@ -86,7 +87,7 @@ void NecessaryConditionsDialog::on_add_clicked() {
         if (box->currentIndex() != -1)
             terms << box->currentText();
     // A name two columns share would read the first of them only.
-    if (auto* mw = writer.main_window; mw && !check_names_unshared(this, *mw, terms))
+    if (auto* mw = dynamic_cast<MainWindow*>(writer.sink); mw && !check_names_unshared(this, *mw, terms))
         return;
     ui->listWidget->addItem(terms.join('+'));
     reset_condition_row();
@@ -103,7 +104,7 @@ void NecessaryConditionsDialog::on_buttonBox_clicked(QAbstractButton* button) {
 }
 
 void NecessaryConditionsDialog::on_buttonBox_accepted() {
-    if (auto* mw = writer.main_window;
+    if (auto* mw = dynamic_cast<MainWindow*>(writer.sink);
         mw && !check_names_unshared(this, *mw, {ui->outcome->currentText()}))
         return;
     std::vector<std::string> conditions;

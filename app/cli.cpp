@@ -331,8 +331,8 @@ QString run_analysis(const Options& o) {
     const CodedTruthTable coded = code_truth_table(tt, path, o.frequency, o.consistency);
     PolicyChoices choices(o.chart, expected);
     QString report;
-    Writer writer(nullptr);
-    writer.set_sink(&report);
+    StringSink sink(&report);
+    Writer writer(&sink);
     QCA qca(choices, writer, coded.table, tt, case_ids.get(), coded.consistency_cutoff,
             coded.frequency_cutoff);
     qca.prime_cap = o.max_primes;

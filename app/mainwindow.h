@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analyses/subsuperwindow.h"
+#include "output/writer.h"
 #include "truthtable/truthtable.h"
 #include "truthtable/truthtablewindow.h"
 
@@ -29,8 +30,9 @@ bool sheet_column_numeric(const QTableWidget* sheet, int column);
 
 // The application shell: the data sheet, the results pane and the menus.
 // Commands of other subsystems are members defined in those subsystems'
-// folders; this file only declares them.
-class MainWindow : public QMainWindow {
+// folders; this file only declares them. The results pane is the sink of the
+// writers that commands of the desktop create.
+class MainWindow : public QMainWindow, public ResultsSink {
     Q_OBJECT
 
 public:
@@ -62,6 +64,7 @@ public:
     // Results pane.
     void start_output();
     void output(const QString& text);
+    void append(const QString& text) override { output(text); }
     void output_filename();
 
     // Reads a data file into the sheet (the Open command after its dialog).

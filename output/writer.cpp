@@ -1,14 +1,18 @@
 #include "output/writer.h"
 
-#include "app/mainwindow.h"
+#include <QIODevice>
+
+void DeviceSink::append(const QString& piece) {
+    const QByteArray bytes = piece.toUtf8();
+    if (good && device->write(bytes) != bytes.size())
+        good = false;
+}
 
 Writer& Writer::emit_text(const QString& text) {
     if (capture)
         buffer += text;
-    else if (main_window)
-        main_window->output(text);
     else if (sink)
-        *sink += text;
+        sink->append(text);
     return *this;
 }
 
@@ -49,10 +53,5 @@ Writer& Writer::set_capture(bool on) {
     if (on)
         buffer.clear();
     capture = on;
-    return *this;
-}
-
-Writer& Writer::set_sink(QString* text) {
-    sink = text;
     return *this;
 }

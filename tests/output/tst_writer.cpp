@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QtTest>
 
 class TestWriter : public QObject {
@@ -14,6 +15,8 @@ private slots:
     void numbers_data();
     void numbers();
     void capture();
+    void sinks_data();
+    void sinks();
     void report_goes_to_the_end();
     void save_results_writes_the_pane();
     void print_results_can_be_cancelled();
@@ -64,6 +67,51 @@ void TestWriter::capture() {
     QCOMPARE(pane->toPlainText(), QString("a  b3-45\nx"));
     w.set_capture(true);
     QCOMPARE(w.buffer, QString());
+}
+
+// The same report reaches every kind of sink as the same text: the pane, a
+// string and a file written through a QSaveFile all end up holding it.
+void TestWriter::sinks_data() {
+    QTest::addColumn<QString>("sink");
+    QTest::newRow("pane") << "pane";
+    QTest::newRow("string") << "string";
+    QTest::newRow("file") << "file";
+}
+
+void TestWriter::sinks() {
+    QFETCH(QString, sink);
+    const QString expected = QString::fromUtf8("caf\xc3\xa9 0.666667   \n12 1e-05-3\n");
+    const auto write_report = [](ResultsSink* target) {
+        Writer w(target);
+        w.write(std::string("caf\xc3\xa9")).spaces(1).write(2.0 / 3.0, 11).nl();
+        // Captured text stays out of the sink.
+        w.set_capture(true).write("hidden").set_capture(false);
+        w.write(12).spaces(1).write(0.00001).write(-3).nl();
+    };
+    if (sink == "pane") {
+        MainWindow mw;
+        mw.output("before\n");
+        write_report(&mw);
+        QCOMPARE(mw.findChild<QPlainTextEdit*>("results")->toPlainText(), "before\n" + expected);
+    } else if (sink == "string") {
+        QString text = "before\n";
+        StringSink target(&text);
+        write_report(&target);
+        QCOMPARE(text, "before\n" + expected);
+    } else {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.txt");
+        QSaveFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        DeviceSink target(&file);
+        write_report(&target);
+        QVERIFY(target.ok());
+        QVERIFY(!QFile::exists(path)); // nothing reaches the name before the commit
+        QVERIFY(file.commit());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), expected.toUtf8());
+    }
 }
 
 void TestWriter::report_goes_to_the_end() {
