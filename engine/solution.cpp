@@ -67,17 +67,12 @@ void Solution::make_intermediate(int index, const Term& expectation, Term& resul
 }
 
 float Solution::coverage(TruthTable& tt) {
-    int n = 0;
-    float sum_xy = 0, sum_xyny = 0, sum_x = 0;
-    tt.calc_max(terms, nullptr, &n, &sum_xy, &sum_xyny, &sum_x);
-    return sum_xy / outcome_total(tt);
+    return tt.calc_solution(terms, false).all_xy / outcome_total(tt);
 }
 
 float Solution::consistency(TruthTable& tt) {
-    int n = 0;
-    float sum_xy = 0, sum_xyny = 0, sum_x = 0;
-    tt.calc_max(terms, nullptr, &n, &sum_xy, &sum_xyny, &sum_x);
-    return sum_xy / sum_x;
+    const TruthTable::SolutionSums s = tt.calc_solution(terms, false);
+    return s.all_xy / s.all_x;
 }
 
 Solution::Fit Solution::fit(TruthTable& tt, int index, bool with_unique) {
@@ -90,27 +85,29 @@ Solution::Fit Solution::fit(TruthTable& tt, int index, bool with_unique) {
     if (!with_unique)
         return f;
 
+    float all_xy = 0, all_xyny = 0, all_x = 0;
+    tt.calc_max(terms, nullptr, &n, &all_xy, &all_xyny, &all_x);
     float without_xy = 0, without_xyny = 0, without_x = 0;
     tt.calc_max(terms, &terms[index], &n, &without_xy, &without_xyny, &without_x);
-    f.unique_coverage = coverage(tt) - without_xy / outcome_total(tt);
+    f.unique_coverage = all_xy / outcome_total(tt) - without_xy / outcome_total(tt);
     return f;
 }
 
 std::vector<Solution::Fit> Solution::fit_all(TruthTable& tt, bool with_unique) {
-    std::vector<Fit> fits(terms.size());
-    if (!with_unique) {
-        for (size_t i = 0; i < terms.size(); ++i)
-            fits[i] = fit(tt, static_cast<int>(i), false);
-        return fits;
-    }
-    const TruthTable::SolutionSums s = tt.calc_solution(terms);
+    return fits(tt, tt.calc_solution(terms, with_unique), with_unique);
+}
+
+std::vector<Solution::Fit> Solution::fits(const TruthTable& tt, const TruthTable::SolutionSums& s,
+                                          bool with_unique) const {
+    std::vector<Fit> result(terms.size());
     const float all_coverage = s.all_xy / outcome_total(tt);
     for (size_t i = 0; i < terms.size(); ++i) {
-        fits[i].consistency = s.sum_xy[i] / s.sum_x[i];
-        fits[i].raw_coverage = s.sum_xy[i] / outcome_total(tt);
-        fits[i].unique_coverage = all_coverage - s.without_xy[i] / outcome_total(tt);
+        result[i].consistency = s.sum_xy[i] / s.sum_x[i];
+        result[i].raw_coverage = s.sum_xy[i] / outcome_total(tt);
+        if (with_unique)
+            result[i].unique_coverage = all_coverage - s.without_xy[i] / outcome_total(tt);
     }
-    return fits;
+    return result;
 }
 
 void Solution::write(TruthTable& tt, const std::string& letters, bool summary, bool plain,
@@ -133,9 +130,12 @@ void Solution::write(TruthTable& tt, const std::string& letters, bool summary, b
         w.write("----------  ");
     w.nl();
 
-    const std::vector<Fit> fits = fit_all(tt);
+    // One pass gives every figure of the table and of the summary.
+    const bool with_unique = letters.find('u') != std::string::npos;
+    const TruthTable::SolutionSums sums = tt.calc_solution(terms, with_unique);
+    const std::vector<Fit> term_fits = fits(tt, sums, with_unique);
     for (size_t i = 0; i < terms.size(); ++i) {
-        const Fit& f = fits[i];
+        const Fit& f = term_fits[i];
         w.write(terms[i].to_string()).spaces(width - terms[i].text_length());
         for (char l : letters) {
             const float v = l == 'r' ? f.raw_coverage : l == 'u' ? f.unique_coverage : f.consistency;
@@ -148,9 +148,9 @@ void Solution::write(TruthTable& tt, const std::string& letters, bool summary, b
         w.nl();
         return;
     }
-    w.write("solution coverage: ").write(coverage(tt)).nl();
+    w.write("solution coverage: ").write(sums.all_xy / outcome_total(tt)).nl();
     if (!plain)
-        w.write("solution consistency: ").write(consistency(tt)).nl();
+        w.write("solution consistency: ").write(sums.all_xy / sums.all_x).nl();
     w.nl();
 }
 
@@ -167,6 +167,7 @@ double combined_score(double consistency, double raw_coverage) {
 
 void Solution::write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w) {
     w.nl();
-    for (const Term& t : terms)
-        t.write_cases(tt, sd, plain, w);
+    const std::vector<std::vector<CoveredCase>> covered = tt.covered_cases(terms);
+    for (size_t i = 0; i < terms.size(); ++i)
+        terms[i].write_cases(covered[i], tt, sd, plain, w);
 }

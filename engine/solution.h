@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/term.h"
+#include "truthtable/truthtable.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
 class StringData;
-class TruthTable;
 class Writer;
 
 // A disjunction of terms with its fit measures against the truth table's
@@ -40,11 +40,17 @@ public:
         float unique_coverage = 0;
         float consistency = 0;
     };
+    // One term's measures case by case through calc_min and calc_max: the
+    // plain arithmetic that the figures of fit_all() must equal bit for bit.
     // Unique coverage measures the solution without the term, which costs a
     // pass over every other term: callers that do not show it skip it.
     Fit fit(TruthTable& tt, int index, bool with_unique = true);
-    // fit() of every term, the same figures in one pass over the cases.
+    // fit() of every term, the same figures from one column-wise pass
+    // (TruthTable::calc_solution); unique coverage is 0 without with_unique.
     std::vector<Fit> fit_all(TruthTable& tt, bool with_unique = true);
+    // The measures of every term from the sums of calc_solution(terms).
+    std::vector<Fit> fits(const TruthTable& tt, const TruthTable::SolutionSums& sums,
+                          bool with_unique) const;
     float coverage(TruthTable& tt);
     float consistency(TruthTable& tt);
 

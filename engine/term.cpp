@@ -53,30 +53,28 @@ void Term::expand(std::vector<std::string>& rows) const {
 }
 
 void Term::write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w) const {
-    const size_t n = tt.case_count();
-    std::vector<Term> self{*this};
-    std::vector<std::pair<float, size_t>> covered;
-    for (size_t c = 0; c < n; ++c) {
-        const float x = tt.calc_max(c, self, nullptr);
-        if (x > 0.5f)
-            covered.emplace_back(x, c);
-    }
+    write_cases(tt.covered_cases({*this}).front(), tt, sd, plain, w);
+}
+
+void Term::write_cases(const std::vector<CoveredCase>& cases, const TruthTable& tt,
+                       const StringData* sd, bool plain, Writer& w) const {
+    std::vector<CoveredCase> covered = cases;
     if (covered.empty()) {
         w.write("No cases with greater than 0.5 membership in term ").write(to_string()).nl();
         return;
     }
     // Highest membership first; equal memberships keep the order of the data.
     std::stable_sort(covered.begin(), covered.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+                     [](const CoveredCase& a, const CoveredCase& b) { return a.x > b.x; });
     w.write("Cases with greater than 0.5 membership in term ").write(to_string()).write(": ");
     for (size_t i = 0; i < covered.size(); ++i) {
         if (i > 0)
             w.write(", ");
         if (i % 3 == 1)
             w.nl().write("  ");
-        const size_t c = covered[i].second;
+        const size_t c = covered[i].c;
         const bool named = sd && !sd->lists.empty();
-        w.write(named ? sd->label(c) : std::string()).write(" (").write(covered[i].first).write(",");
+        w.write(named ? sd->label(c) : std::string()).write(" (").write(covered[i].x).write(",");
         if (plain)
             w.write("1.0");
         else

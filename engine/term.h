@@ -5,6 +5,7 @@
 
 class StringData;
 class TruthTable;
+struct CoveredCase;
 class Writer;
 
 // One conjunction of literals over the truth table's conditions: values[j] is
@@ -31,6 +32,9 @@ public:
     void expand(std::vector<std::string>& rows) const;
     // "Cases with greater than 0.5 membership in term ..." and the cases.
     void write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w) const;
+    // The same from the term's cases as TruthTable::covered_cases lists them.
+    void write_cases(const std::vector<CoveredCase>& cases, const TruthTable& tt,
+                     const StringData* sd, bool plain, Writer& w) const;
 
     std::vector<int> values;
     std::vector<std::string> literals;

@@ -7,7 +7,6 @@
 #include "truthtable/truthtable.h"
 
 #include <algorithm>
-#include <map>
 #include <charconv>
 #include <unordered_map>
 
@@ -383,59 +382,6 @@ float TruthTable::calc_max(unsigned long c, std::vector<Term>& terms, Term* excl
         x = std::max(x, membership(term, c));
     }
     return x;
-}
-
-TruthTable::SolutionSums TruthTable::calc_solution(const std::vector<Term>& terms) const {
-    const std::size_t t_count = terms.size();
-    // Equal terms form one group: the union without a term leaves out every
-    // term equal to it, as calc_max's exclusion does.
-    std::vector<std::size_t> group(t_count), first_of_group;
-    std::map<std::vector<int>, std::size_t> group_of;
-    for (std::size_t t = 0; t < t_count; ++t) {
-        const auto found = group_of.emplace(terms[t].values, first_of_group.size());
-        if (found.second)
-            first_of_group.push_back(t);
-        group[t] = found.first->second;
-    }
-    const std::size_t g_count = first_of_group.size();
-
-    SolutionSums s;
-    s.sum_x.assign(t_count, 0.0f);
-    s.sum_xy.assign(t_count, 0.0f);
-    std::vector<float> group_without(g_count, 0.0f);
-    std::vector<float> x(t_count);
-    const unsigned long cases = case_count();
-    for (unsigned long c = 0; c < cases; ++c) {
-        const float y = outcome_of(c);
-        for (std::size_t t = 0; t < t_count; ++t) {
-            x[t] = membership(terms[t], c);
-            s.sum_x[t] += x[t];
-            s.sum_xy[t] += std::min(x[t], y);
-        }
-        // The largest membership over the groups and the largest over the
-        // others than its group: the union without any one group is one of
-        // the two. Comparisons as std::max makes them, from 0, so a NaN never
-        // wins and the first of equal values stays.
-        float best = 0.0f, second = 0.0f;
-        std::size_t best_group = g_count;
-        for (std::size_t g = 0; g < g_count; ++g) {
-            const float v = x[first_of_group[g]];
-            if (best < v) {
-                second = best;
-                best = v;
-                best_group = g;
-            } else if (second < v) {
-                second = v;
-            }
-        }
-        s.all_xy += std::min(best, y);
-        for (std::size_t g = 0; g < g_count; ++g)
-            group_without[g] += std::min(g == best_group ? second : best, y);
-    }
-    s.without_xy.resize(t_count);
-    for (std::size_t t = 0; t < t_count; ++t)
-        s.without_xy[t] = group_without[group[t]];
-    return s;
 }
 
 void TruthTable::sort(bool (*less)(CALC_DATA, CALC_DATA)) {

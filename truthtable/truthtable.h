@@ -23,6 +23,12 @@ struct CALC_DATA {
     float sum_xyny = 0; // sum of min(X, Y, 1 - Y)
 };
 
+// A case of a term's case list: its index and its membership in the term.
+struct CoveredCase {
+    unsigned long c;
+    float x;
+};
+
 // Orders rows by number of cases, most first, then by configuration index.
 bool compare_nexist_and_combination_descending(CALC_DATA a, CALC_DATA b);
 
@@ -70,15 +76,24 @@ public:
                   float* sum_x);
     float calc_max(unsigned long c, std::vector<Term>& terms, Term* excluded);
     // The sums that calc_min and calc_max give for every term of a solution
-    // at once, bit for bit the same, in one pass over the cases: per term
-    // sum_x and sum_xy, sum_xy of the union without that term (and without
-    // any term equal to it) and sum_xy of the whole union. Calling calc_max
-    // once per term costs terms^2 x cases; this costs terms x cases.
+    // at once, bit for bit the same: per term sum_x and sum_xy (and
+    // sum_xyny when asked), sum_xy of the union without that term (and
+    // without any term equal to it) when asked, and the union's sum_x,
+    // sum_xy (and sum_xyny). Each term's membership is computed once, a
+    // block of cases at a time over contiguous columns, and every figure
+    // is summed from it in case order. A further per-term sum goes into
+    // accumulate_terms() in solutionsums.cpp.
     struct SolutionSums {
-        std::vector<float> sum_x, sum_xy, without_xy;
-        float all_xy = 0;
+        std::vector<float> sum_x, sum_xy, sum_xyny, without_xy;
+        float all_x = 0, all_xy = 0, all_xyny = 0;
     };
-    SolutionSums calc_solution(const std::vector<Term>& terms) const;
+    SolutionSums calc_solution(const std::vector<Term>& terms, bool with_unique = true,
+                               bool with_xyny = false) const;
+    // Per term, the cases with membership above 0.5 in it, in case order,
+    // with the membership calc_max gives. Cases are grouped by the literals
+    // they are above 0.5 in, so a term is tested against each group once
+    // rather than against every case.
+    std::vector<std::vector<CoveredCase>> covered_cases(const std::vector<Term>& terms) const;
     void sort(bool (*less)(CALC_DATA, CALC_DATA));
     // How far the condition columns coincide: the sum over the cases of the
     // smallest membership divided by the sum of the largest, with column i
