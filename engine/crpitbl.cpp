@@ -237,8 +237,16 @@ bool row_dominance(Chart& c) {
     });
     // The surviving sets, one per distinct set, and per column the
     // survivors holding it: a set that contains s holds each column of s, so
-    // only the survivors of s's least held column need comparing.
-    std::vector<std::pair<std::uint64_t, PIRow*>> survivors;
+    // only the survivors of s's least held column need comparing. Their words
+    // lie side by side, with a 64-bit summary (bit j % 64 for each column j)
+    // that a containing set's summary must cover, so that most comparisons
+    // end on one word without a trip to the prime's own set.
+    struct Survivor {
+        std::uint64_t size;
+        std::uint64_t summary;
+    };
+    std::vector<Survivor> survivors;
+    std::vector<std::uint32_t> survivor_words;
     std::vector<std::vector<std::size_t>> holding(c.cols.size());
     std::vector<std::size_t> members;
     bool changed = false;
@@ -255,16 +263,30 @@ bool row_dominance(Chart& c) {
             for (std::size_t j : members)
                 if (holding[j].size() < holding[rarest].size())
                     rarest = j;
-            for (std::size_t m : holding[rarest])
-                if (survivors[m].first > order[k].first &&
-                    crBigSet_bsContain(survivors[m].second->set, s)) {
+            std::uint64_t summary = 0;
+            for (std::size_t j : members)
+                summary |= std::uint64_t{1} << (j % 64);
+            // A larger set that holds every word of s contains it strictly.
+            // Survivors come largest first, so the first that is not larger
+            // ends the search.
+            for (std::size_t m : holding[rarest]) {
+                if (survivors[m].size <= order[k].first)
+                    break;
+                if ((summary & ~survivors[m].summary) != 0)
+                    continue;
+                const std::uint32_t* held = survivor_words.data() + m * words;
+                bool contains = true;
+                for (std::uint64_t w = 0; w < words && contains; ++w)
+                    contains = (s.words[w] & ~held[w]) == 0;
+                if (contains) {
                     dominated = true;
                     break;
                 }
+            }
         } else {
             // The empty set: any larger surviving set contains it.
-            for (const auto& m : survivors)
-                if (m.first > order[k].first) {
+            for (const Survivor& m : survivors)
+                if (m.size > order[k].first) {
                     dominated = true;
                     break;
                 }
@@ -277,9 +299,13 @@ bool row_dominance(Chart& c) {
             }
             changed = true;
         } else {
-            for (std::size_t j : members)
+            std::uint64_t summary = 0;
+            for (std::size_t j : members) {
                 holding[j].push_back(survivors.size());
-            survivors.push_back(order[k]);
+                summary |= std::uint64_t{1} << (j % 64);
+            }
+            survivors.push_back({order[k].first, summary});
+            survivor_words.insert(survivor_words.end(), s.words, s.words + words);
         }
         k = end;
     }
