@@ -1,6 +1,7 @@
 #include "analyses/xyplotpage.h"
 
 #include <QFile>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -31,15 +32,23 @@ const char* const page_script = R"JS(
 (function(){
 var s=lumboSettings,points=lumboPoints;
 var canvas=document.getElementById('myChart');
-var state={points:points.length,diagonal:null,noData:false,chart:null};
+var state={points:points.length,diagonal:null,noData:false,chart:null,labelsDrawn:[],labelBoxes:[]};
 window.lumboPlot=state;
 function tooltipText(p){return p.row+') '+(s.labels?p.c+': ':'')+p.x+','+p.y;}
 state.tooltipText=function(i){return tooltipText(points[i]);};
+// The plot fills its view, less the margins the canvas was given.
+function fitted(){return {w:Math.max(100,window.innerWidth-40),h:Math.max(100,window.innerHeight-30)};}
 if(!points.length){
-  canvas.width=canvas.clientWidth;canvas.height=canvas.clientHeight;
-  var c=canvas.getContext('2d');
-  c.font='16px sans-serif';c.fillStyle='#666';c.textAlign='center';c.textBaseline='middle';
-  c.fillText('chart has no data',canvas.width/2,canvas.height/2);
+  var empty=function(){
+    canvas.width=canvas.clientWidth;canvas.height=canvas.clientHeight;
+    var c=canvas.getContext('2d');
+    c.font='16px sans-serif';c.fillStyle='#666';c.textAlign='center';c.textBaseline='middle';
+    c.fillText('chart has no data',canvas.width/2,canvas.height/2);
+  };
+  empty();
+  window.addEventListener('resize',function(){
+    var z=fitted();canvas.style.width=z.w+'px';canvas.style.height=z.h+'px';empty();
+  });
   state.noData=true;
   return;
 }
@@ -68,15 +77,108 @@ var diagonal={id:'lumboDiagonal',beforeDatasetsDraw:function(chart){
   c.lineWidth=1;c.strokeStyle='#666';c.stroke();c.restore();
   state.diagonal=[lo,hi];
 }};
+// Saved images get a white ground rather than a transparent one.
+var ground={id:'lumboGround',beforeDraw:function(chart){
+  var c=chart.ctx;c.save();c.fillStyle='#fff';c.fillRect(0,0,chart.width,chart.height);c.restore();
+}};
+// Each point's case label to the right of it (to the left at the right edge).
+// Where points crowd, a label that would overlap one already written is left
+// out: a readable subset beats an unreadable heap.
+var labelFont='11px sans-serif';
+var caseLabels={id:'lumboLabels',afterDatasetsDraw:function(chart){
+  state.labelsDrawn=[];state.labelBoxes=[];
+  if(!(s.labels&&s.showLabels))return;
+  var c=chart.ctx,meta=chart.getDatasetMeta(0),taken=[],h=12;
+  c.save();c.font=labelFont;c.fillStyle='#222';c.textBaseline='middle';c.textAlign='left';
+  for(var i=0;i<meta.data.length;i++){
+    var t=String(points[i].c);
+    if(!t.length)continue;
+    var el=meta.data[i],w=c.measureText(t).width,x=el.x+7;
+    if(x+w>chart.width)x=el.x-7-w;
+    var r={l:x-1,r:x+w+1,t:el.y-h/2,b:el.y+h/2},free=true;
+    for(var j=0;j<taken.length&&free;j++){
+      var q=taken[j];
+      if(r.l<q.r&&q.l<r.r&&r.t<q.b&&q.t<r.b)free=false;
+    }
+    if(!free)continue;
+    taken.push(r);
+    c.fillText(t,x,el.y);
+    state.labelsDrawn.push(i);
+    state.labelBoxes.push({i:i,x:x,y:el.y,text:t});
+  }
+  c.restore();
+}};
 state.chart=new Chart(canvas.getContext('2d'),{type:'scatter',
   data:{datasets:[{data:points,backgroundColor:'#007ACC',borderColor:'#fff',borderWidth:1,clip:6,
     pointRadius:5,pointHoverRadius:7}]},
   options:{responsive:false,maintainAspectRatio:false,animation:false,
     plugins:{legend:{display:false},
+      subtitle:{display:false,position:'bottom',align:'start',text:s.fit,color:'#333',
+        font:{size:12},padding:{top:10}},
       tooltip:{displayColors:false,callbacks:{title:function(){return '';},
         label:function(ctx){return tooltipText(ctx.raw);}}}},
     scales:{x:axis('x',s.xName),y:axis('y',s.yName)}},
-  plugins:[diagonal]});
+  plugins:[ground,diagonal,caseLabels]});
+window.addEventListener('resize',function(){
+  var z=fitted();
+  state.chart.resize(z.w,z.h);
+});
+// The figure that Save Image writes: the plot as shown, with the fit figures
+// beneath it.
+function figure(on,ratio,w,h){
+  var ch=state.chart;
+  ch.options.plugins.subtitle.display=on&&s.fit.length>0;
+  ch.options.devicePixelRatio=ratio;
+  ch.resize(w,h);
+  ch.update('none');
+}
+// A PNG data URL at least `minWidth` pixels wide.
+state.png=function(minWidth){
+  var ch=state.chart,base=window.devicePixelRatio||1,w=ch.width,h=ch.height;
+  figure(true,Math.max(base,Math.ceil(minWidth/w*100)/100),w,h);
+  var url=canvas.toDataURL('image/png');
+  figure(false,base,w,h);
+  return url;
+};
+// The same figure drawn as SVG from the chart's own layout: every line, point
+// and text a vector element.
+state.svg=function(){
+  var ch=state.chart,xs=ch.scales.x,ys=ch.scales.y,a=ch.chartArea;
+  var fitLines=s.fit.length,W=ch.width,H=ch.height+(fitLines?10+16*fitLines:0),o=[];
+  function n(v){return String(Math.round(v*100)/100);}
+  function esc(t){return String(t).replace(/&/g,'&amp;').replace(/</g,'&lt;')
+    .replace(/>/g,'&gt;').replace(/"/g,'&quot;');}
+  function line(x1,y1,x2,y2,colour){
+    o.push('<line x1="'+n(x1)+'" y1="'+n(y1)+'" x2="'+n(x2)+'" y2="'+n(y2)+'" stroke="'+colour+
+      '" stroke-width="1"/>');}
+  function text(x,y,t,anchor,size,extra){
+    o.push('<text x="'+n(x)+'" y="'+n(y)+'" font-size="'+size+'" text-anchor="'+anchor+'"'+
+      (extra||'')+'>'+esc(t)+'</text>');}
+  o.push('<svg xmlns="http://www.w3.org/2000/svg" width="'+W+'" height="'+H+'" viewBox="0 0 '+W+
+    ' '+H+'" font-family="sans-serif" fill="#333">');
+  o.push('<rect x="0" y="0" width="'+W+'" height="'+H+'" fill="#fff"/>');
+  xs.ticks.forEach(function(t,i){
+    var x=xs.getPixelForTick(i);line(x,a.top,x,a.bottom,'#ebebeb');
+    text(x,a.bottom+16,t.label,'middle',12);});
+  ys.ticks.forEach(function(t,i){
+    var y=ys.getPixelForTick(i);line(a.left,y,a.right,y,'#ebebeb');
+    text(a.left-8,y+4,t.label,'end',12);});
+  line(a.left,a.bottom,a.right,a.bottom,'#666');line(a.left,a.top,a.left,a.bottom,'#666');
+  var xName=xs.options.title.text,yName=ys.options.title.text;
+  if(xName)text((a.left+a.right)/2,xs.bottom-4,xName,'middle',13,' class="x-title"');
+  if(yName){var yx=ys.left+13,yy=(a.top+a.bottom)/2;
+    text(yx,yy,yName,'middle',13,' class="y-title" transform="rotate(-90 '+n(yx)+' '+n(yy)+')"');}
+  if(state.diagonal){
+    line(xs.getPixelForValue(state.diagonal[0]),ys.getPixelForValue(state.diagonal[0]),
+      xs.getPixelForValue(state.diagonal[1]),ys.getPixelForValue(state.diagonal[1]),'#666');
+    o[o.length-1]=o[o.length-1].replace('<line ','<line class="diagonal" ');}
+  ch.getDatasetMeta(0).data.forEach(function(p){
+    o.push('<circle cx="'+n(p.x)+'" cy="'+n(p.y)+'" r="5" fill="#007ACC" stroke="#fff"/>');});
+  state.labelBoxes.forEach(function(b){text(b.x,b.y+4,b.text,'start',11,' class="case"');});
+  s.fit.forEach(function(t,i){text(a.left,ch.height+10+16*i,t,'start',12,' class="fit"');});
+  o.push('</svg>');
+  return o.join('\n');
+};
 })();
 )JS";
 
@@ -155,15 +257,21 @@ XYFitLabels fit_labels(const XYPlotInput& input, const XYPlotPoints& points) {
     return labels;
 }
 
-QString plot_page(const XYPlotInput& input, const XYPlotPoints& points) {
+QString plot_page(const XYPlotInput& input, const XYPlotPoints& points, const XYFitLabels& fit) {
     const QString x_name = (input.negate_x ? "~" : "") + input.x_name;
     const QString y_name = (input.negate_y ? "~" : "") + input.y_name;
     QString page = "<canvas id=\"myChart\" style=\"width:" + QString::number(input.width - 40) +
                    "px;height:" + QString::number(input.height - 30) + "px;\"></canvas><script>";
     page += chart_library();
-    page += QString("\n;var lumboSettings={zoom:%1,xin:%2,yin:%3,labels:%4,xName:'%5',yName:'%6'};")
+    QStringList fit_lines;
+    for (const QString& line : {fit.subset, fit.superset})
+        if (!line.isEmpty())
+            fit_lines << "'" + js_string(line) + "'";
+    page += QString("\n;var lumboSettings={zoom:%1,xin:%2,yin:%3,labels:%4,xName:'%5',yName:'%6',"
+                    "showLabels:%7,fit:[%8]};")
                 .arg(flag(input.zoom), flag(in_range(input.x)), flag(in_range(input.y)),
-                     flag(input.has_labels), js_string(x_name), js_string(y_name));
+                     flag(input.has_labels), js_string(x_name), js_string(y_name),
+                     flag(input.show_labels), fit_lines.join(','));
     page += "\nvar lumboPoints=[" + points.text + "];";
     page += QLatin1String(page_script);
     page += "</script>";

@@ -21,6 +21,8 @@ struct XYPlotInput {
     // One label per case when a case-id column is chosen; empty otherwise.
     bool has_labels = false;
     std::vector<QString> labels;
+    // Write each point's label beside it ("Show case labels").
+    bool show_labels = false;
     // Size of the area that shows the page.
     int width = 500;
     int height = 500;
@@ -57,8 +59,10 @@ struct XYFitLabels {
 XYFitLabels fit_labels(const XYPlotInput& input, const XYPlotPoints& points);
 
 // The whole page: a canvas and one script holding the charting library that
-// the program carries and the script that draws this plot.
-QString plot_page(const XYPlotInput& input, const XYPlotPoints& points);
+// the program carries and the script that draws this plot. The fit labels go
+// into the page too, for the figure that Save Image writes.
+QString plot_page(const XYPlotInput& input, const XYPlotPoints& points,
+                  const XYFitLabels& fit = XYFitLabels());
 
 // The charting library's text, as carried in the program's resources.
 const QString& chart_library();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analyses/subsuperwindow.h"
+#include "app/sessionchoices.h"
 #include "output/writer.h"
 #include "truthtable/truthtable.h"
 #include "truthtable/truthtablewindow.h"
@@ -78,6 +79,8 @@ public:
     StringData* get_case_ids() const { return case_ids; }
     TruthTableWindow& get_truth_table_window() { return truth_table_window; }
     SubSuperWindow& get_sub_super_window() { return sub_super_window; }
+    // The dialogs' last choices in this session.
+    SessionChoices& session_choices() { return choices; }
 
 private slots:
     void on_actionNew_triggered();
@@ -129,5 +132,6 @@ private:
     StringData* case_ids = nullptr; // owned
     TruthTableWindow truth_table_window;
     SubSuperWindow sub_super_window;
+    SessionChoices choices;
     Ui::MainWindow* ui;
 };

@@ -11,10 +11,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTemporaryFile>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QXmlStreamReader>
 #include <QWebEnginePage>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -119,6 +125,13 @@ private slots:
     void empty_plot_and_zero_sums();
     void shared_name_refused();
     void large_page_still_shown();
+    void plot_grows_with_its_dialog();
+    void case_labels_beside_points();
+    void saves_the_figure_data();
+    void saves_the_figure();
+    void save_failure_is_reported();
+    void remembers_the_last_choice();
+    void sends_figures_to_output();
 };
 
 void TestXYPlot::escapes_for_a_script_string_data() {
@@ -466,6 +479,230 @@ void TestXYPlot::large_page_still_shown() {
     QVERIFY(!file);
     QVERIFY(!QFile::exists(name));
     QCOMPARE(js(&view, "lumboPlot.points").toInt(), 3);
+}
+
+void TestXYPlot::plot_grows_with_its_dialog() {
+    MainWindow mw;
+    open_data(mw, fixture("xyplot.csv"));
+    Plot plot(mw);
+    plot.choose("A", "B");
+    QVERIFY(plot.plot());
+    QWebEngineView* view = plot.view();
+    QWidget* area = plot.dialog->findChild<QWidget*>("widget");
+    QCOMPARE(area->size(), QSize(500, 500));
+    QCOMPARE(js(view, "lumboPlot.chart.width").toInt(), 460);
+
+    // Maximised on a large screen: the plot takes the height, square.
+    plot.dialog->resize(1400, 900);
+    QCOMPARE(area->geometry(), QRect(330, 10, 889, 889));
+    QCOMPARE(view->size(), QSize(889, 889));
+    QTRY_COMPARE(js(view, "lumboPlot.chart.width").toInt(), 889 - 40);
+    QCOMPARE(js(view, "lumboPlot.chart.height").toInt(), 889 - 30);
+    QCOMPARE(ticks(view, "x"), tenths);
+    // A wide, low dialog: the height still bounds the square.
+    plot.dialog->resize(1500, 600);
+    QCOMPARE(area->geometry(), QRect(330, 10, 589, 589));
+    QTRY_COMPARE(js(view, "lumboPlot.chart.width").toInt(), 589 - 40);
+    // And back to the form's size.
+    plot.dialog->resize(831, 511);
+    QCOMPARE(area->geometry(), QRect(330, 10, 500, 500));
+    QTRY_COMPARE(js(view, "lumboPlot.chart.width").toInt(), 460);
+}
+
+void TestXYPlot::case_labels_beside_points() {
+    MainWindow mw;
+    open_data(mw, fixture("xylabels.csv"));
+    Plot plot(mw);
+    plot.choose("A", "B", "name");
+    QVERIFY(plot.plot());
+    QWebEngineView* view = plot.view();
+    const QString drawn = "lumboPlot.labelBoxes.map(function(b){return b.text;}).join('|')";
+    QCOMPARE(js(view, drawn).toString(), QString());
+
+    // Ghana lies on Kenya and Peru next to Mali: their labels would be
+    // written over the first ones and are left out.
+    QVERIFY(plotted(plot.dialog.get(), [&] { modal::set(plot.dialog.get(), "caseLabels", true); }));
+    QCOMPARE(js(view, drawn).toString(), QString("Kenya|Mali|Chad"));
+    // Each label starts just right of its point, on its height.
+    QCOMPARE(js(view, "var m=lumboPlot.chart.getDatasetMeta(0).data;"
+                      "lumboPlot.labelBoxes.every(function(b){var p=m[b.i];"
+                      "return b.x>p.x&&b.x<p.x+10&&b.y===p.y;})")
+                 .toBool(),
+             true);
+    // Larger: the crowded points part, and every label finds room.
+    plot.dialog->resize(1500, 1000);
+    QTRY_COMPARE(js(view, "lumboPlot.chart.width").toInt(), 989 - 40);
+    QTRY_COMPARE(js(view, drawn).toString(), QString("Kenya|Mali|Peru|Chad"));
+
+    // No case id column: nothing to write.
+    plot.choose("A", "B");
+    QVERIFY(plot.plot());
+    QCOMPARE(js(view, drawn).toString(), QString());
+}
+
+void TestXYPlot::saves_the_figure_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("png") << "plot.png" << 0 << "plot.png";
+    QTest::newRow("svg") << "plot.svg" << 1 << "plot.svg";
+    QTest::newRow("png by its filter") << "figure" << 0 << "figure.png";
+    QTest::newRow("svg by its filter") << "figure" << 1 << "figure.svg";
+}
+
+// Saves through the button and its file dialog, and reads the file back.
+void TestXYPlot::saves_the_figure() {
+    QFETCH(QString, name);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    MainWindow mw;
+    open_data(mw, fixture("xylabels.csv"));
+    Plot plot(mw);
+    plot.choose("A", "B", "name");
+    modal::set(plot.dialog.get(), "caseLabels", true);
+    QVERIFY(plot.plot());
+    modal::answer([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QString("Save Image"));
+        d->selectNameFilter(d->nameFilters().at(filter));
+        modal::choose_file(dir.filePath(name))(w);
+    });
+    modal::click(plot.dialog.get(), "saveImage");
+    QVERIFY(modal::wait_done());
+    QCOMPARE(modal::unexpected(), QStringList());
+    const QString path = dir.filePath(written);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+
+    if (written.endsWith(".png")) {
+        QImage image(path);
+        QVERIFY(!image.isNull());
+        QVERIFY2(image.width() >= 1200, qPrintable(QString::number(image.width())));
+        // The page's square, the fit lines beneath the plot included.
+        QVERIFY(std::abs(image.width() - image.height()) < image.width() / 10);
+        int blue = 0, dark = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() < 30 && std::abs(c.green() - 0x7a) < 30 && c.blue() > 0xa0)
+                    ++blue;
+                if (c.lightness() < 100)
+                    ++dark;
+            }
+        QVERIFY2(blue > 100, qPrintable(QString::number(blue)));
+        QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
+        // The page shows the plot as before, at its own size.
+        QCOMPARE(js(plot.view(), "lumboPlot.chart.width").toInt(), 460);
+        QCOMPARE(js(plot.view(), "lumboPlot.chart.options.plugins.subtitle.display").toBool(),
+                 false);
+        return;
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QXmlStreamReader svg(content);
+    QStringList texts, classes;
+    int circles = 0;
+    while (!svg.atEnd()) {
+        if (svg.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (svg.name() == QLatin1String("circle"))
+            ++circles;
+        const QString kind = svg.attributes().value("class").toString();
+        if (svg.name() == QLatin1String("line") && !kind.isEmpty())
+            classes << kind;
+        if (svg.name() == QLatin1String("text") && !kind.isEmpty())
+            texts << kind + ": " + svg.readElementText();
+    }
+    QVERIFY2(!svg.hasError(), qPrintable(svg.errorString() + "\n" + content.left(2000)));
+    QCOMPARE(circles, 5);
+    QCOMPARE(classes, QStringList{"diagonal"});
+    QCOMPARE(texts, (QStringList{"x-title: A", "y-title: B", "case: Kenya", "case: Mali",
+                                 "case: Chad", "fit: Consistency X <= Y: 0.781818",
+                                 "fit: Consistency X >= Y: 0.736301"}));
+}
+
+void TestXYPlot::save_failure_is_reported() {
+    MainWindow mw;
+    open_data(mw, fixture("xyplot.csv"));
+    Plot plot(mw);
+    plot.choose("A", "B");
+    QVERIFY(plot.plot());
+    // No plot in the view.
+    QString error;
+    QWebEngineView blank;
+    QVERIFY(!save_plot_image(&blank, QDir::temp().filePath("lumbo-none.png"), error));
+    QCOMPARE(error, QString("There is no plot to save."));
+    // A folder that is not there.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/plot.png");
+    QVERIFY(!save_plot_image(plot.view(), path, error));
+    QVERIFY2(error.startsWith("Unable to write file " + path), qPrintable(error));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestXYPlot::remembers_the_last_choice() {
+    MainWindow mw;
+    open_data(mw, fixture("xyplot.csv"));
+    const auto state = [](QWidget* d) {
+        return QStringList{d->findChild<QComboBox*>("x")->currentText(),
+                           d->findChild<QComboBox*>("y")->currentText(),
+                           d->findChild<QComboBox*>("case_id")->currentText(),
+                           QString::number(d->findChild<QCheckBox*>("x_negate")->isChecked()),
+                           QString::number(d->findChild<QCheckBox*>("y_negate")->isChecked()),
+                           QString::number(d->findChild<QCheckBox*>("caseLabels")->isChecked())};
+    };
+    QStringList first, second, after_rename;
+    modal::answer([&](QWidget* d) {
+        first = state(d);
+        modal::set(d, "x", "B");
+        modal::set(d, "y", "Z");
+        modal::set(d, "x_negate", true);
+        d->findChild<QComboBox*>("case_id")->setCurrentText("name");
+        modal::reject(d);
+    });
+    mw.findChild<QAction*>("actionXY_Plot")->trigger();
+    QVERIFY(modal::wait_done());
+    modal::answer([&](QWidget* d) {
+        second = state(d);
+        modal::reject(d);
+    });
+    mw.findChild<QAction*>("actionXY_Plot")->trigger();
+    QVERIFY(modal::wait_done());
+    // A name the sheet no longer has is dropped; the rest comes back.
+    mw.set_column_name(4, "Z2");
+    modal::answer([&](QWidget* d) {
+        after_rename = state(d);
+        modal::reject(d);
+    });
+    mw.findChild<QAction*>("actionXY_Plot")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(modal::unexpected(), QStringList());
+    QCOMPARE(first, (QStringList{"A", "A", "", "0", "0", "0"}));
+    QCOMPARE(second, (QStringList{"B", "Z", "name", "1", "0", "0"}));
+    QCOMPARE(after_rename, (QStringList{"B", "A", "name", "1", "0", "0"}));
+}
+
+void TestXYPlot::sends_figures_to_output() {
+    MainWindow mw;
+    open_data(mw, fixture("xyplot.csv"));
+    auto* pane = mw.findChild<QPlainTextEdit*>("results");
+    const QString before = pane->toPlainText();
+    Plot plot(mw);
+    plot.choose("A", "B");
+    modal::set(plot.dialog.get(), "x_negate", true);
+    QVERIFY(plot.plot());
+    modal::click(plot.dialog.get(), "sendFigures");
+    // Out of range: the names alone.
+    modal::set(plot.dialog.get(), "x_negate", false);
+    plot.choose("Z", "B");
+    QVERIFY(plot.plot());
+    modal::click(plot.dialog.get(), "sendFigures");
+    QCOMPARE_TEXT(pane->toPlainText().mid(before.size()),
+                  "XY Plot: X = ~A, Y = B, Consistency X <= Y: 0.666667, "
+                  "Consistency X >= Y: 0.533333\n"
+                  "XY Plot: X = Z, Y = B\n");
 }
 
 LUMBO_TEST_MAIN(TestXYPlot)
