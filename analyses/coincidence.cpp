@@ -53,8 +53,14 @@ void MainWindow::on_actionSet_Coincidence_triggered() {
     std::vector<std::string> variables;
     get_variables(variables, false);
     CoincidenceDialog dialog(variables, this, this);
+    if (choices.coincidence_made)
+        dialog.restore(choices.coincidence);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    choices.coincidence_made = true;
+    choices.coincidence.clear();
+    for (const std::string& name : dialog.chosen)
+        choices.coincidence << QString::fromStdString(name);
     const std::vector<std::string>& names = dialog.chosen;
     if (static_cast<int>(names.size()) > sub_super_max_conditions) {
         QMessageBox::critical(this, "Too Many Sets",

@@ -24,6 +24,19 @@ void CoincidenceDialog::fill_variables() {
         ui->variables->addItem(QString::fromStdString(name));
 }
 
+void CoincidenceDialog::restore(const QStringList& names) {
+    for (const QString& name : names) {
+        const bool negated = name.startsWith(QLatin1Char('~'));
+        const auto found = ui->variables->findItems(negated ? name.mid(1) : name, Qt::MatchExactly);
+        if (found.isEmpty())
+            continue;
+        ui->variables->setCurrentItem(found.first());
+        move_current(negated ? "~" : "");
+    }
+    ui->variables->setCurrentRow(ui->variables->count() > 0 ? 0 : -1);
+    update_buttons();
+}
+
 void CoincidenceDialog::update_buttons() {
     const bool current = ui->variables->currentItem() != nullptr;
     ui->add->setEnabled(current);

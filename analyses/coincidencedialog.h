@@ -24,6 +24,9 @@ public:
     ~CoincidenceDialog() override;
 
     void update_buttons();
+    // Moves the earlier choice's sets that the list still offers into the
+    // chosen list, in their order.
+    void restore(const QStringList& names);
 
     // Filled on OK: the chosen names, "~" in front of a negated one.
     std::vector<std::string> chosen;

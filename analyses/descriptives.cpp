@@ -48,8 +48,12 @@ void MainWindow::on_actionDescriptives_triggered() {
     std::vector<std::string> variables;
     get_variables(variables, false);
     DescriptivesDialog dialog(variables, this, this);
+    if (choices.descriptives_made)
+        dialog.restore(choices.descriptives);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    choices.descriptives_made = true;
+    choices.descriptives = dialog.variables();
 
     const QTableWidget* sheet = ui->tableWidget;
     output(descriptives_header());

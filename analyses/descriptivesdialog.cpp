@@ -30,6 +30,13 @@ QStringList DescriptivesDialog::variables() const {
     return names;
 }
 
+void DescriptivesDialog::restore(const QStringList& names) {
+    for (int i = 0; i < ui->variables->count(); ++i)
+        if (names.contains(ui->variables->item(i)->text()))
+            ui->variables->item(i)->setCheckState(Qt::Checked);
+    update_ok();
+}
+
 void DescriptivesDialog::update_ok() {
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!variables().isEmpty());
 }

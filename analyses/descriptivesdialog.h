@@ -26,6 +26,8 @@ public:
     void update_ok();
     // The ticked variables, in list order.
     QStringList variables() const;
+    // Ticks the earlier choice's variables that the list still offers.
+    void restore(const QStringList& names);
 
 private slots:
     void on_variables_itemChanged(QListWidgetItem* item);

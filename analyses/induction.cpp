@@ -178,8 +178,10 @@ void MainWindow::on_actionAnalytic_Induction_triggered() {
     get_variables(variables, false);
     get_variables(all_variables, true);
     SelectVariablesDialog dialog(variables, &all_variables, false, true, this);
+    dialog.restore(choices.induction);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    choices.induction = dialog.choice();
 
     InductionChoice choice;
     choice.outcome = dialog.outcome_text.toStdString();

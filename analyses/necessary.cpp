@@ -108,5 +108,7 @@ void MainWindow::on_actionNecessary_Conditions_triggered() {
 
     Writer w(this);
     NecessaryConditionsDialog dialog(truth_table, w, this);
-    dialog.exec();
+    dialog.restore(choices.necessary);
+    if (dialog.exec() == QDialog::Accepted)
+        choices.necessary = dialog.choice();
 }

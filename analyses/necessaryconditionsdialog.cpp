@@ -3,10 +3,12 @@
 #include "analyses/necessary.h"
 #include "app/checks.h"
 #include "app/mainwindow.h"
+#include "app/sessionchoices.h"
 #include "output/writer.h"
 #include "truthtable/truthtable.h"
 #include "ui_necessaryconditionsdialog.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 NecessaryConditionsDialog::NecessaryConditionsDialog(TruthTable& tt, Writer& w, QWidget* parent)
@@ -29,7 +31,59 @@ NecessaryConditionsDialog::NecessaryConditionsDialog(TruthTable& tt, Writer& w, 
         box->setCurrentIndex(-1);
     ui->add->setEnabled(false);
     ui->condition2->setEnabled(false);
+    ui->remove->setEnabled(false);
+    ui->listWidget->installEventFilter(this);
     set_ok_enabled(false);
+}
+
+void NecessaryConditionsDialog::restore(const NecessaryChoice& choice) {
+    if (!choice.made)
+        return;
+    for (const QString& condition : choice.conditions) {
+        bool known = true;
+        for (const QString& term : condition.split('+'))
+            known = known && ui->condition1->findText(term) >= 0;
+        if (known)
+            ui->listWidget->addItem(condition);
+    }
+    const int outcome = ui->outcome->findText(choice.outcome);
+    if (outcome >= 0)
+        ui->outcome->setCurrentIndex(outcome);
+    update_ok();
+}
+
+NecessaryChoice NecessaryConditionsDialog::choice() const {
+    NecessaryChoice c;
+    c.made = true;
+    for (int i = 0; i < ui->listWidget->count(); ++i)
+        c.conditions << ui->listWidget->item(i)->text();
+    c.outcome = ui->outcome->currentText();
+    return c;
+}
+
+bool NecessaryConditionsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->listWidget && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        on_remove_clicked();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void NecessaryConditionsDialog::update_ok() {
+    set_ok_enabled(ui->outcome->currentIndex() != -1 && ui->listWidget->count() > 0);
+}
+
+void NecessaryConditionsDialog::on_remove_clicked() {
+    const int row = ui->listWidget->currentRow();
+    if (row < 0)
+        return;
+    delete ui->listWidget->takeItem(row);
+    update_ok();
+}
+
+void NecessaryConditionsDialog::on_listWidget_currentRowChanged(int row) {
+    ui->remove->setEnabled(row >= 0);
 }
 
 NecessaryConditionsDialog::~NecessaryConditionsDialog() {

@@ -2,6 +2,7 @@
 #include "analyses/subsuperwindow.h"
 #include "app/checks.h"
 #include "app/mainwindow.h"
+#include "app/placement.h"
 #include "truthtable/selectvariablesdialog.h"
 
 #include <QMessageBox>
@@ -19,8 +20,10 @@ void MainWindow::on_actionSubset_Superset_Analysis_triggered() {
     get_variables(variables, false);
     SelectVariablesDialog dialog(variables, nullptr, true, false, this);
     dialog.show_add_negated();
+    dialog.restore(choices.subset_superset);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    choices.subset_superset = dialog.choice();
 
     const std::vector<std::string>& conditions = dialog.selected_conditions;
     QStringList names{dialog.outcome_text};
@@ -51,6 +54,7 @@ void MainWindow::on_actionSubset_Superset_Analysis_triggered() {
     truth_table.clean_conditions(nullptr);
 
     sub_super_window.init(&truth_table, this);
+    place_over(&sub_super_window, this);
     sub_super_window.show();
     sub_super_window.activateWindow();
     sub_super_window.raise();

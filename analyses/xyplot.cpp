@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "analyses/xyplotdialog.h"
+#include "app/placement.h"
 #include "ui_mainwindow.h"
 
 void MainWindow::on_actionXY_Plot_triggered() {
@@ -10,6 +11,9 @@ void MainWindow::on_actionXY_Plot_triggered() {
     get_variables(variables, false);
     get_columns(columns);
     XYPlotDialog dialog(variables, columns, this, nullptr);
+    // The dialog has no parent to be centred on: it is placed over this
+    // window by hand.
+    place_over(&dialog, this);
     dialog.exec();
 }
 

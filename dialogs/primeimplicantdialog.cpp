@@ -9,6 +9,9 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <algorithm>
 
 PrimeImplicantDialog::PrimeImplicantDialog(const QStringList& columns, const QStringList& primes,
                                            const QStringList& coverage, MinFun* mf, QWidget* parent)
@@ -21,6 +24,8 @@ PrimeImplicantDialog::PrimeImplicantDialog(const QStringList& columns, const QSt
             &PrimeImplicantDialog::on_checkbox_clicked);
     ui->tableWidget->setSortingEnabled(false);
     ui->tableWidget->setModel(model);
+    // Sizes are measured in the font and style the view will paint with.
+    ui->tableWidget->ensurePolished();
     size_columns();
     fit_to_chart();
 }
@@ -31,6 +36,25 @@ void PrimeImplicantDialog::set_solution(const QString& name) {
     ui->purpose->setText(QStringLiteral("Choose the prime implicants that complete the %1 "
                                         "solution; OK is enabled once every column is covered.")
                              .arg(name));
+}
+
+// The width a prime's cell needs to show its check box and its whole name:
+// where the style puts the text, the text, and the margins the style keeps
+// beside it before it elides (the item's own size hint can fall a few pixels
+// short of that, and "GREENP ..." is no name to choose by).
+int prime_cell_width(const QTableView* view, const QString& name) {
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.fontMetrics = QFontMetrics(view->font());
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = name;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.rect = QRect(0, 0, 100000, view->verticalHeader()->defaultSectionSize());
+    const QStyle* style = view->style();
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return text.left() + option.fontMetrics.horizontalAdvance(name) + 2 * margin + 2;
 }
 
 // Each column as wide as its widest content. The chart cells all hold the
@@ -49,8 +73,9 @@ void PrimeImplicantDialog::size_columns() {
                 widest = i;
             }
         }
-        header->resizeSection(0, std::max(header->sectionSizeHint(0),
-                                           view->sizeHintForIndex(model->index(widest, 0)).width()));
+        header->resizeSection(0, std::max({header->sectionSizeHint(0),
+                                           view->sizeHintForIndex(model->index(widest, 0)).width(),
+                                           prime_cell_width(view, model->prime_names()[widest])}));
     } else {
         header->resizeSection(0, header->sectionSizeHint(0));
     }
@@ -74,6 +99,12 @@ void PrimeImplicantDialog::fit_to_chart() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
     resize(wanted.expandedTo(size()));
+}
+
+void PrimeImplicantDialog::set_prime_fit(const std::vector<float>& raw_coverage,
+                                         const std::vector<float>& consistency) {
+    model->set_fit(raw_coverage, consistency);
+    fit_to_chart();
 }
 
 QString PrimeImplicantDialog::build_names(const QString& configuration) const {

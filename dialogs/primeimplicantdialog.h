@@ -3,9 +3,15 @@
 #include <QDialog>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class MinFun;
 class PrimeImplicantModel;
+class QTableView;
+
+// The width of a chart's prime cell that shows the check box and the whole
+// name, in the view's font and style.
+int prime_cell_width(const QTableView* view, const QString& name);
 
 namespace Ui {
 class PrimeImplicantDialog;
@@ -35,6 +41,10 @@ public:
     void set_solution(const QString& name);
     // Condition names for "1", "~" and the name for "0", separated by blanks.
     QString build_names(const QString& configuration) const;
+    // Shows each prime's raw coverage and consistency at the start of its
+    // row, so that a tie can be broken on the fit.
+    void set_prime_fit(const std::vector<float>& raw_coverage,
+                       const std::vector<float>& consistency);
     // OK is enabled exactly when no chart cell is red.
     void update_buttons();
 

@@ -26,6 +26,22 @@ PrimeImplicantModel::PrimeImplicantModel(const QStringList& columns, const QStri
         uncovered += c != 0;
 }
 
+void PrimeImplicantModel::set_fit(const std::vector<float>& raw_coverage,
+                                  const std::vector<float>& consistency) {
+    fit_labels.clear();
+    const auto figure = [](float v) { return QString::number(static_cast<double>(v), 'g', 6); };
+    for (int i = 0; i < prime_labels.size(); ++i) {
+        if (i >= static_cast<int>(raw_coverage.size()) || i >= static_cast<int>(consistency.size())) {
+            fit_labels.clear();
+            break;
+        }
+        fit_labels << "raw coverage " + figure(raw_coverage[i]) + "  consistency " +
+                          figure(consistency[i]);
+    }
+    if (rowCount() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+}
+
 bool PrimeImplicantModel::covers(int prime, int column) const {
     if (!coverage.isEmpty()) {
         const QString& c = coverage[prime];
@@ -51,6 +67,9 @@ QVariant PrimeImplicantModel::data(const QModelIndex& index, int role) const {
             return prime_labels[prime];
         if (role == Qt::CheckStateRole)
             return checked[prime] ? Qt::Checked : Qt::Unchecked;
+        // The whole name, also where a narrow window cuts it.
+        if (role == Qt::ToolTipRole)
+            return prime_labels[prime];
         return QVariant();
     }
     const int column = index.column() - 1;
@@ -72,6 +91,9 @@ QVariant PrimeImplicantModel::headerData(int section, Qt::Orientation orientatio
                                          int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return section == 0 ? QString() : column_labels.value(section - 1);
+    if (orientation == Qt::Vertical && (role == Qt::DisplayRole || role == Qt::ToolTipRole) &&
+        section >= 0 && section < fit_labels.size())
+        return fit_labels[section];
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -48,6 +48,8 @@ public:
     // The display names, for sizing the view.
     const QStringList& prime_names() const { return prime_labels; }
     const QStringList& column_names() const { return column_labels; }
+    // Each prime's raw coverage and consistency, shown beside its row.
+    void set_fit(const std::vector<float>& raw_coverage, const std::vector<float>& consistency);
 
 signals:
     // A prime was checked or unchecked (-1: all of them at once).
@@ -58,6 +60,7 @@ private:
     void columns_changed(int first, int last);
 
     QStringList prime_labels;
+    QStringList fit_labels; // per prime, empty until set_fit
     QStringList column_labels;
     QStringList coverage;
     PrimeChart literals; // coverage from the literals, when no lists are given

@@ -1,6 +1,7 @@
 // The results pane: appending reports, printing and saving them.
 #include "app/mainwindow.h"
 
+#include "output/reportscroll.h"
 #include "ui_mainwindow.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@ void MainWindow::start_output() {
     cursor.clearSelection();
     cursor.movePosition(QTextCursor::End);
     ui->results->setTextCursor(cursor);
+    ReportScroll::report_starts(ui->results);
 }
 
 void MainWindow::output(const QString& text) {

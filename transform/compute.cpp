@@ -7,8 +7,11 @@
 #include "transform/sheetcells.h"
 #include "ui_mainwindow.h"
 
+#include <QItemSelection>
 #include <QJSEngine>
 #include <QMessageBox>
+#include <QTableWidget>
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +131,27 @@ QString compute_case(QJSEngine& engine, const QString& expression, const QString
     return QString::number(result, 'f', 2);
 }
 
+// What Compute wrote is scrolled into view and selected, so that the user
+// sees the values at once, also in a wide sheet.
+static void show_computed_columns(QTableWidget* sheet, const QList<int>& written) {
+    QItemSelection selection;
+    int last = -1;
+    for (int column : written) {
+        if (column < 0 || sheet->rowCount() == 0)
+            continue;
+        selection.select(sheet->model()->index(0, column),
+                         sheet->model()->index(sheet->rowCount() - 1, column));
+        last = column;
+    }
+    if (last < 0)
+        return;
+    const int row = std::max(0, sheet->currentRow());
+    sheet->selectionModel()->setCurrentIndex(sheet->model()->index(row, last),
+                                             QItemSelectionModel::NoUpdate);
+    sheet->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    sheet->scrollTo(sheet->model()->index(row, last));
+}
+
 void MainWindow::on_actionCompute_triggered() {
     std::vector<std::string> variables;
     get_variables(variables, false);
@@ -179,6 +203,10 @@ void MainWindow::on_actionCompute_triggered() {
         compute(target, rewritten, names, columns, engine);
     }
     set_modified(true);
+    show_computed_columns(ui->tableWidget,
+                          form == DualcalForm::valid
+                              ? QList<int>{column_index(target + "HI"), column_index(target + "LO")}
+                              : QList<int>{column_index(target)});
 }
 
 void MainWindow::compute(const QString& target, const QString& expression, QStringList& names,

@@ -1,5 +1,6 @@
 #include "transform/expressionlists.h"
 
+#include <QHash>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -51,9 +52,49 @@ void insert_entry(QPlainTextEdit* editor, const QString& entry) {
     editor->setFocus();
 }
 
+QString function_help(const QString& entry) {
+    static const QHash<QString, QString> help{
+        {"abs(x)", "abs(x): the absolute value of x"},
+        {"acos(x)", "acos(x): the arc cosine of x"},
+        {"acosh(x)", "acosh(x): the hyperbolic arc cosine of x"},
+        {"asin(x)", "asin(x): the arc sine of x"},
+        {"asinh(x)", "asinh(x): the hyperbolic arc sine of x"},
+        {"atan(x)", "atan(x): the arc tangent of x"},
+        {"atanh(x)", "atanh(x): the hyperbolic arc tangent of x"},
+        {"calibrate(x,n1,n2,n3)",
+         "calibrate(x, full membership, crossover, full non-membership)"},
+        {"cbrt(x)", "cbrt(x): the cube root of x"},
+        {"ceil(x)", "ceil(x): the smallest whole number not below x"},
+        {"cos(x)", "cos(x): the cosine of x"},
+        {"cosh(x)", "cosh(x): the hyperbolic cosine of x"},
+        {"dualcal(x,n1,n2,n3,n4)",
+         "dualcal(x, n1, n2, n3, n4): two variables, the target name with HI = "
+         "calibrate(x, n1, n2, n3) and with LO = calibrate(x, n4, n3, n2)"},
+        {"exp(x)", "exp(x): e to the power x"},
+        {"floor(x)", "floor(x): the largest whole number not above x"},
+        {"fuzzyand(x,)", "fuzzyand(x, y, ...): fuzzy AND, the smallest of the values"},
+        {"fuzzynot(x)", "fuzzynot(x): fuzzy NOT, 1 - x"},
+        {"fuzzyor(x,)", "fuzzyor(x, y, ...): fuzzy OR, the largest of the values"},
+        {"log(x)", "log(x): the natural logarithm of x"},
+        {"log10(x)", "log10(x): the base-10 logarithm of x"},
+        {"log2(x)", "log2(x): the base-2 logarithm of x"},
+        {"pow(x)", "pow(x, y): x to the power y"},
+        {"round(x)", "round(x): x rounded to the nearest whole number"},
+        {"sin(x)", "sin(x): the sine of x"},
+        {"sinh(x)", "sinh(x): the hyperbolic sine of x"},
+        {"sqrt(x)", "sqrt(x): the square root of x"},
+        {"tan(x)", "tan(x): the tangent of x"},
+        {"tanh(x)", "tanh(x): the hyperbolic tangent of x"},
+    };
+    return help.value(entry);
+}
+
 void fill_list(QListWidget* list, const QStringList& entries) {
     list->clear();
     list->addItems(entries);
+    // A function's entry names its arguments in full in its tooltip.
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setToolTip(function_help(entries[i]));
 }
 
 void clear_selection(QListWidget* list) {

@@ -22,7 +22,11 @@ void insert_function(QPlainTextEdit* editor, const QString& entry);
 // Inserts a list entry (a variable or an operator) at the cursor.
 void insert_entry(QPlainTextEdit* editor, const QString& entry);
 
-// Fills a list with names, one line each.
+// What a function entry of the lists takes and gives, with its arguments
+// named; empty for any other text.
+QString function_help(const QString& entry);
+// Fills a list with names, one line each; function entries get their help as
+// tooltip.
 void fill_list(QListWidget* list, const QStringList& entries);
 // Clears a list's selection after an entry was taken from it.
 void clear_selection(QListWidget* list);

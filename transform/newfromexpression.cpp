@@ -5,8 +5,10 @@
 #include "app/numstrtablewidgetitem.h"
 #include "ui_mainwindow.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSignalBlocker>
 
@@ -44,13 +46,52 @@ void build_expression_sheet(MainWindow& main_window, QTableWidget* sheet,
     sheet->setSortingEnabled(true);
 }
 
+namespace {
+
+// A newcomer's first question is the notation: one line of it under the
+// input dialog's field. The dialog lays out its widgets only when it is
+// shown, so the line joins the layout then.
+class SyntaxHint : public QObject {
+public:
+    SyntaxHint(QInputDialog* dialog, const QString& text) : QObject(dialog), text(text) {
+        dialog->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QInputDialog*>(watched);
+        if (!dialog || event->type() != QEvent::Show || shown)
+            return false;
+        auto* layout = qobject_cast<QBoxLayout*>(dialog->layout());
+        const auto* field = dialog->findChild<QLineEdit*>();
+        if (!layout || !field)
+            return false;
+        shown = true;
+        auto* hint = new QLabel(text, dialog);
+        hint->setObjectName("syntaxHint");
+        hint->setTextFormat(Qt::PlainText);
+        const int at = layout->indexOf(const_cast<QLineEdit*>(field));
+        layout->insertWidget(at >= 0 ? at + 1 : layout->count() - 1, hint);
+        return false;
+    }
+
+private:
+    QString text;
+    bool shown = false;
+};
+
+} // namespace
+
 void MainWindow::on_actionNew_From_Expression_triggered() {
     if (!save())
         return;
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, "New Truth Table", "Expression:",
-                                               QLineEdit::Normal, QString(), &ok);
-    if (!ok || text.isEmpty())
+    QInputDialog dialog(this);
+    dialog.setWindowTitle("New Truth Table");
+    dialog.setLabelText("Expression:");
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    SyntaxHint hint(&dialog, "Example: A*B + ~C");
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString text = dialog.textValue();
+    if (text.isEmpty())
         return;
 
     const boolexpr::ParseResult parsed = boolexpr::parse(text.toStdString());

@@ -22,8 +22,10 @@ void MainWindow::on_actionTruth_Table_Algorithm_triggered() {
     // More conditions are refused in the dialog, which stays open with the
     // choice so that the user can take some out.
     dialog.set_max_conditions(TruthTable::max_conditions);
+    dialog.restore(choices.truth_table);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    choices.truth_table = dialog.choice();
     const std::vector<std::string>& conditions = dialog.selected_conditions;
 
     // The new table and labels are built aside and take the place of the old

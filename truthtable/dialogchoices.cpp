@@ -1,14 +1,53 @@
 #include "truthtable/dialogchoices.h"
 
+#include "app/mainwindow.h"
+#include "app/placement.h"
 #include "dialogs/intermediatedialog.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "engine/crpitbl.h"
 #include "engine/fixedstr.h"
 #include "engine/minfun.h"
+#include "engine/solution.h"
+#include "engine/ttable.h"
 
 #include <QApplication>
 #include <QTableWidget>
 #include <algorithm>
+
+namespace {
+
+// The cases the minimisation's solutions are measured on: the main window's
+// truth table, which the window asking the questions belongs to.
+TruthTable* analysed_cases(QWidget* parent) {
+    for (QWidget* w = parent; w; w = w->parentWidget())
+        if (auto* main_window = qobject_cast<MainWindow*>(w))
+            return &main_window->get_truth_table();
+    return nullptr;
+}
+
+// Each tied prime's raw coverage and consistency, measured as the solution
+// report measures its terms.
+void show_prime_fit(PrimeImplicantDialog& dialog, const PrimeChart& chart, TruthTable& cases) {
+    const std::vector<std::string>& names = chart.mf->tt->condition_names;
+    Solution primes;
+    for (const std::string& prime : chart.primes()) {
+        std::vector<std::string> literals;
+        for (std::size_t i = 0; i < prime.size() && i < names.size(); ++i)
+            if (prime[i] == '1')
+                literals.push_back(names[i]);
+            else if (prime[i] == '0')
+                literals.push_back("~" + names[i]);
+        primes.add_term(literals, cases);
+    }
+    std::vector<float> raw_coverage, consistency;
+    for (const Solution::Fit& fit : primes.fit_all(cases, false)) {
+        raw_coverage.push_back(fit.raw_coverage);
+        consistency.push_back(fit.consistency);
+    }
+    dialog.set_prime_fit(raw_coverage, consistency);
+}
+
+} // namespace
 
 bool DialogChoices::complete_solution(const PrimeChart& chart,
                                       std::vector<std::vector<int>>& covers) {
@@ -25,6 +64,9 @@ bool DialogChoices::complete_solution(const PrimeChart& chart,
     PrimeImplicantDialog dialog(columns, primes, QStringList(), &picked, nullptr);
     if (!chart.solution.empty())
         dialog.set_solution(QString::fromStdString(chart.solution));
+    if (TruthTable* cases = analysed_cases(parent))
+        show_prime_fit(dialog, chart, *cases);
+    place_over(&dialog, parent ? parent->window() : nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     std::vector<int> cover;

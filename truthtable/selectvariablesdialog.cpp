@@ -2,6 +2,7 @@
 
 #include "app/checks.h"
 #include "app/mainwindow.h"
+#include "app/sessionchoices.h"
 #include "ui_selectvariablesdialog.h"
 
 #include <QButtonGroup>
@@ -62,17 +63,35 @@ QString SelectVariablesDialog::take_current() {
     return text;
 }
 
+bool SelectVariablesDialog::take_variable(const QString& name) {
+    const QString plain = name.startsWith(QLatin1Char('~')) ? name.mid(1) : name;
+    for (int row = 0; row < ui->variables->count(); ++row)
+        if (ui->variables->item(row)->text() == plain) {
+            delete ui->variables->takeItem(row);
+            return true;
+        }
+    return false;
+}
+
+// A replaced outcome goes back to the list, so that it can still be chosen
+// as a condition.
 void SelectVariablesDialog::on_set_clicked() {
     if (!ui->variables->currentItem())
         return;
+    const QString previous = ui->outcome->text();
     ui->outcome->setText(take_current());
+    if (!previous.isEmpty())
+        return_variable(previous);
     update_buttons();
 }
 
 void SelectVariablesDialog::on_set_negated_clicked() {
     if (!ui->variables->currentItem())
         return;
+    const QString previous = ui->outcome->text();
     ui->outcome->setText("~" + take_current());
+    if (!previous.isEmpty())
+        return_variable(previous);
     update_buttons();
 }
 
@@ -102,6 +121,20 @@ void SelectVariablesDialog::add_condition(QString name) {
         auto* absent = new QRadioButton("absent");
         group->addButton(present);
         group->addButton(absent);
+        // An exclusive group never unchecks by itself: clicking the checked
+        // code again takes the condition back to "either".
+        for (QRadioButton* code : {present, absent}) {
+            code->setToolTip("Click a checked code again to clear it.");
+            connect(code, &QAbstractButton::pressed, code,
+                    [code] { code->setProperty("was_checked", code->isChecked()); });
+            connect(code, &QAbstractButton::clicked, group, [code, group] {
+                if (!code->property("was_checked").toBool())
+                    return;
+                group->setExclusive(false);
+                code->setChecked(false);
+                group->setExclusive(true);
+            });
+        }
         table->setCellWidget(row, 1, present);
         table->setCellWidget(row, 2, absent);
         table->resizeColumnsToContents();
@@ -170,23 +203,14 @@ void SelectVariablesDialog::on_buttonBox_accepted() {
         if (!check_names_unshared(this, *main_window, names))
             return;
     }
+    const ConditionChoice chosen_now = choice();
+    outcome_text = chosen_now.outcome;
+    outcome_op_text = chosen_now.outcome_op;
+    outcome_value_text = chosen_now.outcome_value;
     selected_conditions.clear();
-    condition_codes.clear();
-    outcome_text = ui->outcome->text();
-    outcome_op_text = ui->outcome_op->currentText();
-    outcome_value_text = ui->outcome_value->text();
-    QTableWidget* table = ui->causal_conditions;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem* item = table->item(row, 0);
-        selected_conditions.push_back((item ? item->text() : QString()).toStdString());
-        if (!outcome_test)
-            continue;
-        const auto* present = qobject_cast<QRadioButton*>(table->cellWidget(row, 1));
-        const auto* absent = qobject_cast<QRadioButton*>(table->cellWidget(row, 2));
-        condition_codes.push_back(present && present->isChecked() ? 1
-                                  : absent && absent->isChecked() ? -1
-                                                                  : 0);
-    }
+    for (const QString& name : chosen_now.conditions)
+        selected_conditions.push_back(name.toStdString());
+    condition_codes = chosen_now.codes;
     accept();
 }
 
@@ -195,10 +219,15 @@ void SelectVariablesDialog::on_causal_conditions_cellDoubleClicked(int row, int)
     const QTableWidgetItem* item = table->item(row, 0);
     if (!item)
         return;
-    QString name = item->text();
+    const QString name = item->text();
+    table->removeRow(row);
+    return_variable(name);
+    update_buttons();
+}
+
+void SelectVariablesDialog::return_variable(QString name) {
     if (name.startsWith(QLatin1Char('~')))
         name.remove(0, 1);
-    table->removeRow(row);
     // Back at its place in the order the variables were offered.
     const auto rank = [this](const QString& variable) {
         const auto found =
@@ -210,7 +239,63 @@ void SelectVariablesDialog::on_causal_conditions_cellDoubleClicked(int row, int)
         ++at;
     ui->variables->insertItem(at, name);
     ui->variables->setCurrentRow(at);
+}
+
+void SelectVariablesDialog::restore(const ConditionChoice& choice) {
+    if (!choice.made)
+        return;
+    if (!choice.outcome.isEmpty() && take_variable(choice.outcome))
+        ui->outcome->setText(choice.outcome);
+    for (int i = 0; i < choice.conditions.size(); ++i) {
+        const QString& name = choice.conditions[i];
+        if (!take_variable(name))
+            continue;
+        add_condition(name);
+        if (outcome_test && i < static_cast<int>(choice.codes.size()) && choice.codes[i] != 0) {
+            const int row = ui->causal_conditions->rowCount() - 1;
+            if (auto* code = qobject_cast<QRadioButton*>(
+                    ui->causal_conditions->cellWidget(row, choice.codes[i] > 0 ? 1 : 2)))
+                code->setChecked(true);
+        }
+    }
+    if (outcome_test) {
+        const int op = ui->outcome_op->findText(choice.outcome_op);
+        if (op >= 0)
+            ui->outcome_op->setCurrentIndex(op);
+        ui->outcome_value->setText(choice.outcome_value);
+    }
+    const int case_id = ui->case_id->findText(choice.case_id);
+    if (case_id >= 0) {
+        ui->case_id->setCurrentIndex(case_id);
+        ui->show_solution_cases->setChecked(choice.show_cases);
+        on_show_solution_cases_clicked();
+    }
+    if (ui->variables->count() > 0)
+        ui->variables->setCurrentRow(0);
     update_buttons();
+}
+
+ConditionChoice SelectVariablesDialog::choice() const {
+    ConditionChoice c;
+    c.made = true;
+    c.outcome = ui->outcome->text();
+    const QTableWidget* table = ui->causal_conditions;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, 0);
+        c.conditions << (item ? item->text() : QString());
+        if (!outcome_test)
+            continue;
+        const auto* present = qobject_cast<QRadioButton*>(table->cellWidget(row, 1));
+        const auto* absent = qobject_cast<QRadioButton*>(table->cellWidget(row, 2));
+        c.codes.push_back(present && present->isChecked() ? 1
+                          : absent && absent->isChecked() ? -1
+                                                          : 0);
+    }
+    c.outcome_op = ui->outcome_op->currentText();
+    c.outcome_value = ui->outcome_value->text();
+    c.show_cases = ui->show_solution_cases->isChecked();
+    c.case_id = ui->case_id->currentText();
+    return c;
 }
 
 void SelectVariablesDialog::on_buttonBox_rejected() {

@@ -10,6 +10,7 @@ class SelectVariablesDialog;
 }
 
 class QAbstractButton;
+struct ConditionChoice;
 
 // Picks an outcome and a list of causal conditions from the data sheet's
 // variables. Three commands use it: the truth table algorithm, analytic
@@ -37,6 +38,13 @@ public:
     // remove some.
     void set_max_conditions(int n) { max_conditions = n; }
 
+    // Puts back an earlier choice of this dialog: the outcome and conditions
+    // whose variables the list offers (others are dropped), the outcome test,
+    // the codes and the case label choice.
+    void restore(const ConditionChoice& choice);
+    // The choice as it stands, for restore() next time.
+    ConditionChoice choice() const;
+
     // Filled on OK.
     bool outcome_test;
     std::vector<std::string> selected_conditions;
@@ -63,6 +71,12 @@ private slots:
 private:
     // Takes the current variable out of the list; empty when there is none.
     QString take_current();
+    // Takes the named variable (without its "~") out of the list; false when
+    // the list does not offer it.
+    bool take_variable(const QString& name);
+    // Puts a variable (a leading "~" is dropped) back in the list at its
+    // place in the order the variables were offered, and makes it current.
+    void return_variable(QString name);
     void fill_variables();
 
     Ui::SelectVariablesDialog* ui;

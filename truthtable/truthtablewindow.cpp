@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/numstrtablewidgetitem.h"
+#include "app/placement.h"
 #include "app/settings.h"
 #include "dialogs/analysisdialog.h"
 #include "engine/qca.h"
@@ -113,17 +114,8 @@ void TruthTableWindow::fit_to_grid() {
     // The size the window was designed at is the least it opens with.
     resize(wanted.expandedTo(QSize(800, 600)));
 
-    // Keep a window that has grown within the screen.
-    QRect area = frameGeometry();
-    if (area.right() > screen_area.right())
-        area.moveRight(screen_area.right());
-    if (area.bottom() > screen_area.bottom())
-        area.moveBottom(screen_area.bottom());
-    if (area.left() < screen_area.left())
-        area.moveLeft(screen_area.left());
-    if (area.top() < screen_area.top())
-        area.moveTop(screen_area.top());
-    move(area.topLeft());
+    // Over the main window, with the whole frame on its screen.
+    place_over(this, parentWidget());
 }
 
 // ------------------------------------------------------------------ the grid

@@ -89,6 +89,7 @@ private slots:
     void condition_row();
     void reset_keeps_the_conditions();
     void shared_name_is_refused();
+    void a_condition_can_be_removed();
 };
 
 // necessary.csv: five cases; c4 misses B. Worked out by hand, every sum
@@ -238,6 +239,50 @@ void TestNecessary::reset_keeps_the_conditions() {
     // ~Y over all five cases: y = 0, .5, 1, 0, .5; A = 1, .5, 0, 1, .25.
     QCOMPARE_TEXT(pane(mw), expected_report("~Y", "   Consistency    Coverage\n"
                                          "A  0.375000       0.272727\n"));
+}
+
+void TestNecessary::a_condition_can_be_removed() {
+    MainWindow mw;
+    open_data(mw, fixture("necessary.csv"));
+    QStringList steps;
+    modal::answer([&](QWidget* d) {
+        auto* list = d->findChild<QListWidget*>("listWidget");
+        auto* remove = d->findChild<QPushButton*>("remove");
+        const auto step = [&](const QString& what) {
+            steps << what + ": " + listed(d).join(' ') + QString(" remove %1 ok %2")
+                                                        .arg(remove->isEnabled())
+                                                        .arg(ok_button(d)->isEnabled());
+        };
+        QCOMPARE(remove->text(), QString("Remove"));
+        step("opened");
+        for (const QString& c : {"A", "A+~B", "B+LongName+Y"})
+            add_condition(d, c);
+        modal::set(d, "outcome", "Y");
+        list->setCurrentRow(1);
+        step("chosen");
+        // The Delete key in the list.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        step("Delete");
+        list->setCurrentRow(0);
+        modal::click(d, "remove");
+        step("Remove");
+        list->setCurrentRow(0);
+        modal::click(d, "remove");
+        step("last removed");
+        add_condition(d, "B");
+        step("added again");
+        modal::press_ok(d);
+    });
+    mw.findChild<QAction*>("actionNecessary_Conditions")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(steps, (QStringList{"opened:  remove 0 ok 0", "chosen: A A+~B B+LongName+Y remove 1 ok 1",
+                                 "Delete: A B+LongName+Y remove 1 ok 1",
+                                 "Remove: B+LongName+Y remove 1 ok 1",
+                                 "last removed:  remove 0 ok 0", "added again: B remove 0 ok 1"}));
+    // Only what is left in the list is tested.
+    QVERIFY(pane(mw).contains("\nB "));
+    QVERIFY(!pane(mw).contains("\nA "));
 }
 
 void TestNecessary::shared_name_is_refused() {

@@ -1,4 +1,6 @@
+#include "app/mainwindow.h"
 #include "chart.h"
+#include "commands.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "engine/crpitbl.h"
 #include "engine/crqm.h"
@@ -8,6 +10,11 @@
 #include "output/writer.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include "truthtable/truthtablewindow.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -27,10 +34,10 @@ QStringList chart_list(const std::vector<std::string>& items) {
 
 // Three rows coded 1 (110, 101, 011 over A, B, C), each pair inside one of
 // the primes A, B and C once the remainders join the on-set: a cyclic chart.
-std::unique_ptr<TTable> cyclic_table() {
+std::unique_ptr<TTable> cyclic_table(const std::vector<std::string>& names = {"A", "B", "C"}) {
     auto tt = std::make_unique<TTable>(false);
     tt->outcome_name = "Y";
-    tt->set_ivars({"A", "B", "C"});
+    tt->set_ivars(names);
     for (int o = 0; o < 3; ++o)
         TTable_ttSetMinFreq(tt.get(), o, 1);
     TTable_ttInitMissing(tt.get());
@@ -74,6 +81,9 @@ private slots:
     void ok_adds_checked_primes_in_row_order();
     void cancel_adds_nothing();
     void chart_from_minimisation();
+    void prime_column_fits_its_longest_prime_data();
+    void prime_column_fits_its_longest_prime();
+    void primes_show_their_fit();
 };
 
 void TestPrimeImplicantDialog::layout() {
@@ -263,6 +273,100 @@ void TestPrimeImplicantDialog::chart_from_minimisation() {
 
     mf.write_crisp_solution(w);
     QVERIFY(w.buffer.endsWith("** TRUTH TABLE SOLUTION **\n\nB+\nC\n\n"));
+}
+
+void TestPrimeImplicantDialog::prime_column_fits_its_longest_prime_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("short names") << QStringList{"A", "B", "C"};
+    QTest::newRow("long names") << QStringList{"GREENPARTYINGOVERNMENT", "HIGHUNEMPLOYMENTRATE",
+                                               "STRONGTRADEUNIONS"};
+}
+
+// The prime column shows every prime in full, its name also as tooltip, and
+// the columns after it keep to the chart.
+void TestPrimeImplicantDialog::prime_column_fits_its_longest_prime() {
+    QFETCH(QStringList, names);
+    auto tt = cyclic_table({names[0].toStdString(), names[1].toStdString(), names[2].toStdString()});
+    MinFun mf(tt.get());
+    PrimeImplicantDialog dialog(cyclic_columns, {"10-", "-01", "1-1", "-10"}, QStringList(), &mf);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableView* view = chart::table(&dialog);
+    const QString longest = names[0] + " ~" + names[1];
+    QCOMPARE(view->model()->index(0, 0).data().toString(), longest);
+    QCOMPARE(view->model()->index(0, 0).data(Qt::ToolTipRole).toString(), longest);
+    QCOMPARE(view->model()->index(3, 0).data(Qt::ToolTipRole).toString(),
+             names[1] + " ~" + names[2]);
+    // Room for the check box, the longest name and the margins the style
+    // keeps beside a text before it elides it, in every row.
+    const int text = view->fontMetrics().horizontalAdvance(longest);
+    const int indicator = view->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    QVERIFY2(view->columnWidth(0) >= text + indicator + margins,
+             qPrintable(QString("%1 < %2 + %3 + %4")
+                            .arg(view->columnWidth(0))
+                            .arg(text)
+                            .arg(indicator)
+                            .arg(margins)));
+    QVERIFY(view->columnWidth(0) >= prime_cell_width(view, longest));
+    // The whole column is in view.
+    QVERIFY(view->viewport()->width() >= view->columnViewportPosition(0) + view->columnWidth(0));
+    if (qEnvironmentVariableIsSet("LUMBO_SHOTS"))
+        dialog.grab().save(qEnvironmentVariable("LUMBO_SHOTS") + "/chart_" +
+                           QTest::currentDataTag() + ".png");
+}
+
+// Through the truth table window: each tied prime shows the raw coverage and
+// consistency that the solution report gives the same term.
+void TestPrimeImplicantDialog::primes_show_their_fit() {
+    MainWindow mw;
+    open_data(mw, fixture("cyclic_fuzzy.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
+    TruthTableWindow& ttw = mw.get_truth_table_window();
+    QTableWidget* grid = ttw.table();
+    const QStringList positive{"000", "100", "010", "101", "011", "111"};
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const QString row = grid->item(r, 0)->text() + grid->item(r, 1)->text() +
+                            grid->item(r, 2)->text();
+        grid->setItem(r, ttw.get_outcome_column(),
+                      new QTableWidgetItem(positive.contains(row) ? "1" : "0"));
+    }
+    QMap<QString, QString> shown;
+    modal::answer([](QWidget* w) { modal::press_ok(w); }); // Specify Analysis as it stands
+    modal::answer([&](QWidget* w) {
+        QTableView* view = chart::table(w);
+        for (int i = 0; i < chart::primes(w); ++i)
+            shown[chart::name(w, i)] =
+                view->model()->headerData(i, Qt::Vertical, Qt::DisplayRole).toString();
+        if (qEnvironmentVariableIsSet("LUMBO_SHOTS"))
+            w->grab().save(qEnvironmentVariable("LUMBO_SHOTS") + "/chart_fit.png");
+        chart::check(w, {"~B ~C", "~A B", "A C"});
+        modal::click(w, "ok");
+    });
+    ttw.findChild<QPushButton*>("specifyAnalysis")->click();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(modal::unexpected(), QStringList());
+    QCOMPARE(shown.size(), 6);
+    // The report's line of a term: name, raw coverage, unique coverage,
+    // consistency.
+    const QStringList lines = mw.findChild<QPlainTextEdit*>("results")->toPlainText().split('\n');
+    for (const QString& prime : {"~B ~C", "~A B", "A C"}) {
+        QString term = prime;
+        term.replace(' ', '*');
+        QStringList fields;
+        for (const QString& line : lines)
+            if (line.startsWith(term + " "))
+                fields = line.simplified().split(' ');
+        QCOMPARE(fields.size(), 4);
+        QCOMPARE(shown.value(prime),
+                 "raw coverage " + fields[1] + "  consistency " + fields[3]);
+    }
+    // The primes the cover left out have their own figures.
+    for (auto it = shown.begin(); it != shown.end(); ++it)
+        QVERIFY2(QRegularExpression("^raw coverage 0\\.\\d+  consistency [01](\\.\\d+)?$")
+                     .match(it.value())
+                     .hasMatch(),
+                 qPrintable(it.key() + ": " + it.value()));
 }
 
 LUMBO_TEST_MAIN(TestPrimeImplicantDialog)

@@ -2,7 +2,9 @@
 
 #include "app/mainwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QTest>
 
@@ -38,6 +40,11 @@ void pick_variable(QWidget* dialog, QString name, const char* button,
 modal::Answer select_variables(const QString& outcome, const QStringList& conditions,
                                const QString& case_id) {
     return [=](QWidget* dialog) {
+        // From a clean choice: the dialog opens with the last one.
+        for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>("buttonBox")->buttons())
+            if (button->text() == QLatin1String("Reset"))
+                button->click();
+        modal::set(dialog, "show_solution_cases", false);
         pick_variable(dialog, outcome, "set", "set_negated");
         for (const QString& c : conditions)
             pick_variable(dialog, c, "add");

@@ -22,8 +22,9 @@ QStringList open_data_noting(MainWindow& mw, const QString& path, int messages);
 void pick_variable(QWidget* dialog, QString name, const char* button,
                    const char* negated_button = nullptr);
 
-// Answers the Select Variables dialog: the outcome (a leading "~" uses Set
-// Negated), the conditions in order, and the case label variable if any.
+// Answers the Select Variables dialog from a reset choice: the outcome (a
+// leading "~" uses Set Negated), the conditions in order, and the case label
+// variable if any.
 modal::Answer select_variables(const QString& outcome, const QStringList& conditions,
                                const QString& case_id = QString());
 

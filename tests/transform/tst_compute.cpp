@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestCompute : public QObject {
@@ -42,6 +44,10 @@ private slots:
     void empty_sheet_asks_for_cases();
     void cell_that_is_no_number_data();
     void cell_that_is_no_number();
+    void function_tooltips_data();
+    void function_tooltips();
+    void written_column_in_view_data();
+    void written_column_in_view();
 };
 
 void TestCompute::prelude_values_data() {
@@ -303,6 +309,96 @@ void TestCompute::cell_that_is_no_number() {
     QCOMPARE(sheet(mw)->columnCount(), columns);
     QCOMPARE(pane(mw), QString());
     QVERIFY(!action(mw, "actionSave")->isEnabled());
+}
+
+void TestCompute::function_tooltips_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("calibrate") << "calibrate(x,n1,n2,n3)"
+                               << "calibrate(x, full membership, crossover, full non-membership)";
+    QTest::newRow("fuzzyand") << "fuzzyand(x,)"
+                              << "fuzzyand(x, y, ...): fuzzy AND, the smallest of the values";
+    QTest::newRow("pow") << "pow(x)" << "pow(x, y): x to the power y";
+    QTest::newRow("dualcal") << "dualcal(x,n1,n2,n3,n4)"
+                             << "dualcal(x, n1, n2, n3, n4): two variables, the target name with "
+                                "HI = calibrate(x, n1, n2, n3) and with LO = calibrate(x, n4, n3, n2)";
+}
+
+void TestCompute::function_tooltips() {
+    QFETCH(QString, entry);
+    QFETCH(QString, tooltip);
+    ComputeDialog dialog({"A", "B"});
+    auto* functions = dialog.findChild<QListWidget*>("functions");
+    const QList<QListWidgetItem*> found = functions->findItems(entry, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first()->toolTip(), tooltip);
+    // Every function says what it takes, and the variables need no help.
+    for (int i = 0; i < functions->count(); ++i) {
+        const QString name = functions->item(i)->text().section('(', 0, 0);
+        QVERIFY2(functions->item(i)->toolTip().startsWith(name + "("),
+                 qPrintable(functions->item(i)->text()));
+    }
+    QCOMPARE(dialog.findChild<QListWidget*>("variables")->item(0)->toolTip(), QString());
+}
+
+void TestCompute::written_column_in_view_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("start_at_right");
+    QTest::addColumn<QStringList>("selected");
+    QTest::newRow("new column at the far right")
+        << "T" << "V1 + 1" << false << QStringList{"T"};
+    QTest::newRow("replaced column at the far left")
+        << "label" << "V1 + 1" << true << QStringList{"label"};
+    QTest::newRow("two columns of dualcal")
+        << "D" << "dualcal(V1, 1, 0.5, 0, 1)" << false << QStringList{"DHI", "DLO"};
+}
+
+void TestCompute::written_column_in_view() {
+    QFETCH(QString, target);
+    QFETCH(QString, expression);
+    QFETCH(bool, start_at_right);
+    QFETCH(QStringList, selected);
+    // A text column and then more numeric columns than a window shows.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wide.csv");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QStringList header{"label"};
+        for (int c = 1; c < 60; ++c)
+            header << QString("V%1").arg(c);
+        file.write((header.join(',') + '\n').toUtf8());
+        for (int r = 0; r < 4; ++r) {
+            QStringList row{QString("case%1").arg(r)};
+            for (int c = 1; c < 60; ++c)
+                row << QString::number((r + c) % 2);
+            file.write((row.join(',') + '\n').toUtf8());
+        }
+    }
+    MainWindow mw;
+    open_data(mw, path);
+    QTableWidget* table = sheet(mw);
+    table->setCurrentCell(2, start_at_right ? 59 : 0);
+    table->horizontalScrollBar()->setValue(start_at_right ? table->horizontalScrollBar()->maximum()
+                                                          : 0);
+    modal::answer(compute_answer(target, expression));
+    if (target == "label")
+        modal::answer(modal::press_button(QMessageBox::Yes));
+    run(mw, "actionCompute");
+
+    QStringList columns;
+    for (const QModelIndex& index : table->selectionModel()->selectedColumns())
+        columns << table->horizontalHeaderItem(index.column())->text();
+    columns.sort();
+    QCOMPARE(columns, selected);
+    // The last written column is current, on the row the user was on, and in
+    // view.
+    const int last = mw.column_index(selected.last());
+    QCOMPARE(table->currentColumn(), last);
+    QCOMPARE(table->currentRow(), 2);
+    const QRect cell = table->visualRect(table->model()->index(2, last));
+    QVERIFY(table->viewport()->rect().contains(cell.center()));
 }
 
 LUMBO_TEST_MAIN(TestCompute)

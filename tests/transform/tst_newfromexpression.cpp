@@ -10,6 +10,8 @@
 
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -37,6 +39,7 @@ private slots:
         modal::reset();
     }
     void build_data();
+    void syntax_hint();
     void build();
     void failures_leave_the_sheet_data();
     void failures_leave_the_sheet();
@@ -153,6 +156,26 @@ void TestNewFromExpression::deep_nesting_parses_quickly() {
     QVERIFY(timer.elapsed() < 1000);
     QCOMPARE(parsed.status, boolexpr::ParseResult::ok);
     QCOMPARE(boolexpr::variables(parsed.tree), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+void TestNewFromExpression::syntax_hint() {
+    MainWindow mw;
+    QString label, hint;
+    bool under = false;
+    modal::answer([&](QWidget* w) {
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            if (l->objectName() != "syntaxHint")
+                label = l->text();
+        auto* h = w->findChild<QLabel*>("syntaxHint");
+        hint = h ? h->text() : QString();
+        const QWidget* field = w->findChild<QLineEdit*>();
+        under = h && h->geometry().top() >= field->geometry().bottom();
+        modal::enter_text("A*B")(w);
+    });
+    run(mw, "actionNew_From_Expression");
+    QCOMPARE(label, QString("Expression:"));
+    QCOMPARE(hint, QString("Example: A*B + ~C"));
+    QVERIFY(under);
 }
 
 LUMBO_TEST_MAIN(TestNewFromExpression)

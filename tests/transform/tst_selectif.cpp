@@ -9,6 +9,7 @@
 
 #include <QListWidget>
 #include <QMessageBox>
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -41,6 +42,7 @@ private slots:
         modal::reset();
     }
     void dialog_lists();
+    void syntax_hint();
     void select_data();
     void select();
     void select_again_replaces_the_selection();
@@ -201,6 +203,22 @@ void TestSelectIf::header_that_is_no_name() {
     QCOMPARE(selection(mw), QString("10"));
     select_if(mw, "x > 0");
     QCOMPARE(selection(mw), QString("11"));
+}
+
+void TestSelectIf::syntax_hint() {
+    SelectIfDialog dialog({"A", "B"});
+    dialog.show();
+    auto* hint = dialog.findChild<QLabel*>("syntaxHint");
+    QVERIFY(hint);
+    QCOMPARE(hint->text(), QString("Example: RICH > 0.5 && eu == 1"));
+    QVERIFY(hint->isVisible());
+    // Right under the expression field.
+    const QWidget* field = dialog.findChild<QWidget*>("expression");
+    QVERIFY(hint->geometry().top() >= field->geometry().bottom());
+    QVERIFY(hint->geometry().top() - field->geometry().bottom() < 20);
+    auto* functions = dialog.findChild<QListWidget*>("functions");
+    QCOMPARE(functions->findItems("calibrate(x,n1,n2,n3)", Qt::MatchExactly).first()->toolTip(),
+             QString("calibrate(x, full membership, crossover, full non-membership)"));
 }
 
 LUMBO_TEST_MAIN(TestSelectIf)

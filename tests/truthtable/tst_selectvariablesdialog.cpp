@@ -118,14 +118,21 @@ void TestSelectVariablesDialog::truth_table_selection() {
     // variable would have no values to analyse.
     QTest::keyClicks(child<QLineEdit>(dialog, "outcome"), "Z");
     QCOMPARE(child<QLineEdit>(dialog, "outcome")->text(), QString("Y"));
-    // A second outcome replaces the first, which does not come back.
+    // A second outcome replaces the first, which goes back to its place in
+    // the list, current; so does a negated one.
     pick(dialog, "C", "set_negated");
     QCOMPARE(child<QLineEdit>(dialog, "outcome")->text(), QString("~C"));
-    QCOMPARE(list_texts(dialog), (QStringList{"A", "B"}));
+    QCOMPARE(list_texts(dialog), (QStringList{"A", "B", "Y"}));
+    QCOMPARE(child<QListWidget>(dialog, "variables")->currentItem()->text(), QString("Y"));
+    pick(dialog, "B", "set");
+    QCOMPARE(list_texts(dialog), (QStringList{"A", "C", "Y"}));
+    pick(dialog, "C", "set_negated");
+    QCOMPARE(list_texts(dialog), (QStringList{"A", "B", "Y"}));
     pick(dialog, "B", "add");
     QVERIFY(ok_button(dialog)->isEnabled());
     pick(dialog, "A", "add");
-    QCOMPARE(condition_texts(dialog), (QStringList{"B", "A"}));
+    pick(dialog, "Y", "add");
+    QCOMPARE(condition_texts(dialog), (QStringList{"B", "A", "Y"}));
     // The list is empty: nothing to set or add.
     QVERIFY(!child<QPushButton>(dialog, "set")->isEnabled());
     QVERIFY(!child<QPushButton>(dialog, "add")->isEnabled());
@@ -140,7 +147,7 @@ void TestSelectVariablesDialog::truth_table_selection() {
     ok_button(dialog)->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.outcome_text, QString("~C"));
-    QCOMPARE(dialog.selected_conditions, (std::vector<std::string>{"B", "A"}));
+    QCOMPARE(dialog.selected_conditions, (std::vector<std::string>{"B", "A", "Y"}));
     QVERIFY(dialog.condition_codes.empty());
 }
 
@@ -183,6 +190,17 @@ void TestSelectVariablesDialog::outcome_test_codes() {
     radio(1, 2)->click(); // exclusive within the row
     QVERIFY(!radio(1, 1)->isChecked());
     QVERIFY(radio(0, 1)->isChecked()); // rows are independent
+    // Clicking the checked code again takes the condition back to either,
+    // and a code can be chosen again after that.
+    radio(2, 2)->click();
+    QVERIFY(radio(2, 2)->isChecked());
+    radio(2, 2)->click();
+    QVERIFY(!radio(2, 1)->isChecked() && !radio(2, 2)->isChecked());
+    radio(2, 1)->click();
+    QVERIFY(radio(2, 1)->isChecked());
+    QTest::mouseClick(radio(2, 1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(!radio(2, 1)->isChecked() && !radio(2, 2)->isChecked());
+    QVERIFY(radio(1, 2)->isChecked()); // the other rows keep theirs
 
     ok_button(dialog)->click();
     QCOMPARE(dialog.outcome_text, QString("Y"));
