@@ -35,6 +35,10 @@ QPushButton* ok_button(QWidget* dialog) {
 
 modal::Answer tick(const QStringList& names) {
     return [=](QWidget* dialog) {
+        // The dialog opens with the session's last ticks: these replace them.
+        auto* list = dialog->findChild<QListWidget*>("variables");
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(Qt::Unchecked);
         for (const QString& name : names)
             item(dialog, name)->setCheckState(Qt::Checked);
         modal::press_ok(dialog);

@@ -33,9 +33,10 @@ QString pane(MainWindow& mw) {
 }
 
 // Answers Select Variables: the outcome (Set, or Set Negated for "~"), then
-// the conditions in order (Add, or Add Negated for "~").
+// the conditions in order (Add, or Add Negated for "~"), from a reset choice.
 modal::Answer choose(const QString& outcome, const QStringList& conditions) {
     return [=](QWidget* dialog) {
+        reset_choice(dialog);
         pick_variable(dialog, outcome, "set", "set_negated");
         for (const QString& c : conditions)
             pick_variable(dialog, c, "add", "add_negated");

@@ -37,13 +37,16 @@ void pick_variable(QWidget* dialog, QString name, const char* button,
     modal::click(dialog, negated ? negated_button : button);
 }
 
+void reset_choice(QWidget* dialog) {
+    for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>("buttonBox")->buttons())
+        if (button->text() == QLatin1String("Reset"))
+            button->click();
+}
+
 modal::Answer select_variables(const QString& outcome, const QStringList& conditions,
                                const QString& case_id) {
     return [=](QWidget* dialog) {
-        // From a clean choice: the dialog opens with the last one.
-        for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>("buttonBox")->buttons())
-            if (button->text() == QLatin1String("Reset"))
-                button->click();
+        reset_choice(dialog);
         modal::set(dialog, "show_solution_cases", false);
         pick_variable(dialog, outcome, "set", "set_negated");
         for (const QString& c : conditions)

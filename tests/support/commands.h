@@ -22,6 +22,10 @@ QStringList open_data_noting(MainWindow& mw, const QString& path, int messages);
 void pick_variable(QWidget* dialog, QString name, const char* button,
                    const char* negated_button = nullptr);
 
+// Presses the Reset button of a dialog's button box: the dialogs open with the
+// session's last choice, and a test that makes its own starts from none.
+void reset_choice(QWidget* dialog);
+
 // Answers the Select Variables dialog from a reset choice: the outcome (a
 // leading "~" uses Set Negated), the conditions in order, and the case label
 // variable if any.
