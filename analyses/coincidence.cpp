@@ -2,6 +2,7 @@
 #include "analyses/coincidence.h"
 
 #include "app/busy.h"
+#include "app/checks.h"
 #include "analyses/coincidencedialog.h"
 #include "analyses/subsuperwindow.h"
 #include "app/mainwindow.h"
@@ -62,6 +63,11 @@ void MainWindow::on_actionSet_Coincidence_triggered() {
     for (const std::string& name : dialog.chosen)
         choices.coincidence << QString::fromStdString(name);
     const std::vector<std::string>& names = dialog.chosen;
+    QStringList sets;
+    for (const std::string& name : names)
+        sets << QString::fromStdString(name);
+    if (!check_sets(this, *this, sets))
+        return;
     if (static_cast<int>(names.size()) > sub_super_max_conditions) {
         QMessageBox::critical(this, "Too Many Sets",
                               QString("Set coincidence can take at most %1 sets; %2 were chosen.")

@@ -208,6 +208,12 @@ void MainWindow::on_actionAnalytic_Induction_triggered() {
         names << case_variable;
     if (!check_names_unshared(this, *this, names))
         return;
+    // The conditions are memberships; the outcome only passes its test.
+    QStringList sets;
+    for (const std::string& name : choice.conditions)
+        sets << QString::fromStdString(name);
+    if (!check_sets(this, *this, sets))
+        return;
     if (static_cast<int>(choice.conditions.size()) > TruthTable::max_conditions) {
         QMessageBox::critical(this, "Too Many Conditions",
                               QString("A truth table can have at most %1 causal conditions; "

@@ -162,8 +162,14 @@ void NecessaryConditionsDialog::on_buttonBox_accepted() {
         mw && !check_names_unshared(this, *mw, {ui->outcome->currentText()}))
         return;
     std::vector<std::string> conditions;
-    for (int i = 0; i < ui->listWidget->count(); ++i)
+    QStringList sets{ui->outcome->currentText()};
+    for (int i = 0; i < ui->listWidget->count(); ++i) {
         conditions.push_back(ui->listWidget->item(i)->text().toStdString());
+        sets << ui->listWidget->item(i)->text().split('+');
+    }
+    // The dialog stays open with the choice when a variable is not a set.
+    if (auto* mw = writer.main_window; mw && !check_sets(this, *mw, sets))
+        return;
     necessary_conditions(truth_table, ui->outcome->currentText().toStdString(), conditions,
                          writer);
     accept();

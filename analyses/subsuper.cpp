@@ -29,7 +29,7 @@ void MainWindow::on_actionSubset_Superset_Analysis_triggered() {
     QStringList names{dialog.outcome_text};
     for (const std::string& name : conditions)
         names << QString::fromStdString(name);
-    if (!check_names_unshared(this, *this, names))
+    if (!check_names_unshared(this, *this, names) || !check_sets(this, *this, names))
         return;
     if (static_cast<int>(conditions.size()) > sub_super_max_conditions) {
         QMessageBox::critical(this, "Too Many Conditions",

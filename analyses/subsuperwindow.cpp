@@ -3,6 +3,7 @@
 #include "analyses/solutiontable.h"
 #include "app/busy.h"
 #include "app/mainwindow.h"
+#include "app/savefile.h"
 #include "output/writer.h"
 #include "truthtable/truthtable.h"
 #include "ui_subsuperwindow.h"
@@ -162,15 +163,9 @@ void SubSuperWindow::on_buttonBox_clicked(QAbstractButton* button) {
 
 void SubSuperWindow::save_csv() {
     const QString name =
-        QFileDialog::getSaveFileName(this, "Save File", QString(), "Comma Separated (*.csv)");
+        ask_save_file_name(this, "Save File", QString(), "Comma Separated (*.csv)", "csv");
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QMessageBox::critical(this, "Error opening file", "Unable to open file " + name,
-                              QMessageBox::Ok);
-        return;
-    }
     const QTableWidget* t = ui->tableWidget;
     QStringList header;
     for (int c = 0; c < t->columnCount(); ++c) {
@@ -184,9 +179,5 @@ void SubSuperWindow::save_csv() {
             cells << cell_text(t, r, c);
         bytes += cells.join(',').toUtf8() + '\n';
     }
-    // A short write (a full disk) would leave a cut-off table behind without
-    // a word; say so as for a file that cannot be opened.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        QMessageBox::critical(this, "Error writing file", "Unable to write file " + name,
-                              QMessageBox::Ok);
+    write_whole_file(this, name, bytes);
 }

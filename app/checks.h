@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
 
 class MainWindow;
 class QWidget;
@@ -22,3 +25,15 @@ bool check_names_unshared(QWidget* parent, const MainWindow& main_window, const 
 // finite number it shows an "Invalid Number" box naming the field and returns
 // false, leaving `value` untouched.
 bool read_number_field(QWidget* parent, const QString& text, const QString& field, double& value);
+
+// Set memberships lie between 0 and 1. The sentence for every variable among
+// `names` (a "~" in front is ignored, each variable named once) holding a
+// value outside that range, one line each with its lowest and highest value,
+// missing values aside; empty when every one is a set. `column` reads a
+// variable's values, 99 for a missing one.
+QString not_a_set_message(const QStringList& names,
+                          const std::function<std::vector<float>(const std::string&)>& column);
+
+// Shows the "Not a Set" box for the variables among `names` that are not
+// sets and returns false; true when all are.
+bool check_sets(QWidget* parent, const MainWindow& main_window, const QStringList& names);

@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "app/checks.h"
 #include "app/mainwindow.h"
 #include "data/datafile.h"
 #include "engine/chartcover.h"
@@ -314,6 +315,12 @@ QString run_analysis(const Options& o) {
                                 "%2 were chosen.")
                             .arg(cap)
                             .arg(o.conditions.size())};
+    // As in the desktop: memberships outside 0 to 1 would give figures that
+    // mean nothing.
+    const QString not_sets = not_a_set_message(
+        chosen, [&sheet](const std::string& name) { return sheet_column(&sheet, name); });
+    if (!not_sets.isEmpty())
+        throw DataError{not_sets};
     const std::map<std::string, int> expected = parse_expectations(o.expect, o.conditions);
 
     std::unique_ptr<StringData> case_ids;
@@ -327,6 +334,11 @@ QString run_analysis(const Options& o) {
     build_truth_table(tt, conditions, outcome, case_ids.get(),
                       [&sheet](const std::string& name) { return sheet_column(&sheet, name); },
                       {}, observed_only);
+    // Cases that take no part in any row are named, so that a study never
+    // loses them without a word; the analysis goes on.
+    for (const std::string& lost : {tt.missing_text(), tt.half_membership_text()})
+        if (!lost.empty())
+            print_error("warning: " + QString::fromStdString(lost));
 
     const CodedTruthTable coded = code_truth_table(tt, path, o.frequency, o.consistency);
     PolicyChoices choices(o.chart, expected);

@@ -11,10 +11,13 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTextDocument>
 #include <cmath>
 
 namespace {
@@ -43,6 +46,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     // broken, the pane scrolls sideways instead.
     ui->results->setLineWrapMode(QPlainTextEdit::NoWrap);
     size_results_pane();
+    // Every report reaches the pane as a change of its document, whichever
+    // way it is inserted.
+    connect(ui->results->document(), &QTextDocument::contentsChanged, this,
+            [this] { results_unsaved = true; });
+
+    selection_count = new QLabel(this);
+    selection_count->setObjectName("selection_count");
+    statusBar()->addWidget(selection_count);
 
     lastDirectory = app_settings().value("path").toString();
     modified = false;
@@ -204,6 +215,8 @@ void MainWindow::remember_directory(const QString& file) {
     app_settings().setValue("path", lastDirectory);
 }
 
+bool MainWindow::may_discard() { return save() && ask_save_results(); }
+
 bool MainWindow::save() {
     if (!modified)
         return true;
@@ -223,7 +236,7 @@ bool MainWindow::save() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (save())
+    if (may_discard())
         event->accept();
     else
         event->ignore();
@@ -324,16 +337,17 @@ void MainWindow::on_actionDeleteVariable_triggered() {
 }
 
 void MainWindow::on_actionNew_triggered() {
-    if (!save())
+    if (!may_discard())
         return;
     fileName.clear();
     setWindowTitle("Untitled");
     ui->tableWidget->setRowCount(0);
     ui->tableWidget->setColumnCount(0);
+    selection_count->clear();
     set_modified(false);
 }
 
 void MainWindow::on_actionQuit_triggered() {
-    if (save())
+    if (may_discard())
         QCoreApplication::quit();
 }

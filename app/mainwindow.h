@@ -18,6 +18,8 @@ class MainWindow;
 }
 
 class QCloseEvent;
+class QLabel;
+class QPrinter;
 class QJSEngine;
 class QTableWidget;
 class StringData;
@@ -67,6 +69,8 @@ public:
     void output(const QString& text);
     void append(const QString& text) override { output(text); }
     void output_filename();
+    // Prints the pane's text on the printer (Print Results after its dialog).
+    void print_results(QPrinter& printer);
 
     // Reads a data file into the sheet (the Open command after its dialog).
     bool open_file(const QString& name);
@@ -120,16 +124,29 @@ private:
     // was written, so that callers about to discard the sheet stop.
     bool save_to(const QString& name);
     bool save_as();
-    // Compute: writes one target variable from an expression, case by case
-    // (transform/compute.cpp).
-    void compute(const QString& target, const QString& expression, QStringList& names,
-                 std::vector<int>& columns, QJSEngine& engine);
+    // Save Results; true when the pane's text was written.
+    bool save_results();
+    // Asks whether to save the results added to the pane since the last Save
+    // Results; false only when the user cancels or the saving fails.
+    bool ask_save_results();
+    // Before the sheet or the window goes: the data question, then the
+    // results question.
+    bool may_discard();
+    // Compute: writes the computed cell texts, one per row, into the target
+    // variable, asking first when it exists (transform/compute.cpp).
+    void write_computed(const QString& target, const QStringList& texts);
 
     TruthTable truth_table;
     bool modified = false;
     QString fileName;
     QString lastDirectory;
     StringData* case_ids = nullptr; // owned
+    // The status line's count of selected cases after Select If and Cancel
+    // Selection; empty for a sheet that was never selected from.
+    QLabel* selection_count = nullptr;
+    // Whether the pane holds results added since the last Save Results (or
+    // since the user last chose to discard them).
+    bool results_unsaved = false;
     TruthTableWindow truth_table_window;
     SubSuperWindow sub_super_window;
     SessionChoices choices;

@@ -1,6 +1,7 @@
 // The File menu's data commands: Open, Save, Save As and the sheet writer.
 #include "app/mainwindow.h"
 
+#include "app/savefile.h"
 #include "app/settings.h"
 #include "app/sheetheader.h"
 #include "data/datafile.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTextStream>
 
@@ -25,7 +27,7 @@ void show_plain_message(QWidget* parent, QMessageBox::Icon icon, const QString& 
 } // namespace
 
 void MainWindow::on_actionOpen_triggered() {
-    if (!save())
+    if (!may_discard())
         return;
     const QString name = QFileDialog::getOpenFileName(
         this, "Open File", lastDirectory,
@@ -65,6 +67,7 @@ bool MainWindow::open_file(const QString& name) {
 
     fileName = name;
     setWindowTitle(name);
+    selection_count->clear();
     set_modified(false);
 
     // What was read differently from what the file says is reported, each
@@ -93,7 +96,7 @@ bool MainWindow::save_to(const QString& name) {
 
 bool MainWindow::save_as() {
     const QString name =
-        QFileDialog::getSaveFileName(this, "Save File", lastDirectory, "Comma Separated (*.csv)");
+        ask_save_file_name(this, "Save File", lastDirectory, "Comma Separated (*.csv)", "csv");
     if (name.isEmpty())
         return false;
     remember_directory(name);
@@ -113,12 +116,8 @@ void MainWindow::on_actionSave_triggered() {
 void MainWindow::on_actionSave_As_triggered() { save_as(); }
 
 bool MainWindow::write_csv(const QString& name) {
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QMessageBox::critical(this, "Error opening file", "Unable to open file " + name);
-        return false;
-    }
-    QTextStream out(&file);
+    QByteArray bytes;
+    QTextStream out(&bytes);
     out.setCodec("UTF-8");
     const QTableWidget* sheet = ui->tableWidget;
     const int columns = sheet->columnCount();
@@ -147,6 +146,6 @@ bool MainWindow::write_csv(const QString& name) {
         out << '\n';
     }
     out.flush();
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    // The old file stays whole until the new one is complete.
+    return write_whole_file(this, name, bytes);
 }

@@ -2,15 +2,15 @@
 #include "app/mainwindow.h"
 
 #include "output/reportscroll.h"
+#include "app/savefile.h"
+#include "output/printing.h"
 #include "ui_mainwindow.h"
 
-#include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
-#include <QTextStream>
+#include <QTextDocument>
 
 void MainWindow::start_output() {
     QTextCursor cursor = ui->results->textCursor();
@@ -35,22 +35,43 @@ void MainWindow::on_actionPrint_Results_triggered() {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle("Print Document");
     if (dialog.exec() == QDialog::Accepted)
-        ui->results->print(&printer);
+        print_results(printer);
 }
 
-void MainWindow::on_actionSave_Results_triggered() {
+void MainWindow::print_results(QPrinter& printer) {
+    results_print_document(ui->results->toPlainText(), ui->results->font(), printer)
+        ->print(&printer);
+}
+
+void MainWindow::on_actionSave_Results_triggered() { save_results(); }
+
+bool MainWindow::save_results() {
     const QString name =
-        QFileDialog::getSaveFileName(this, "Save Results", lastDirectory, "Text Files (*.txt)");
+        ask_save_file_name(this, "Save Results", lastDirectory, "Text Files (*.txt)", "txt");
     if (name.isEmpty())
-        return;
+        return false;
     remember_directory(name);
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        // Saying nothing here would leave the user believing the results were kept.
-        QMessageBox::critical(this, "Error opening file", "Unable to open file " + name);
-        return;
+    if (!write_whole_file(this, name, ui->results->toPlainText().toUtf8()))
+        return false;
+    // What the pane holds now is kept: only later reports count as unsaved.
+    results_unsaved = false;
+    return true;
+}
+
+bool MainWindow::ask_save_results() {
+    if (!results_unsaved)
+        return true;
+    QMessageBox box(this);
+    box.setText("Do you want to save the results?");
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Discard) {
+        // Asked once for these results: the next command does not ask again.
+        results_unsaved = false;
+        return true;
     }
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << ui->results->toPlainText();
+    if (answer != QMessageBox::Save)
+        return false;
+    return save_results();
 }

@@ -152,6 +152,92 @@ static void show_computed_columns(QTableWidget* sheet, const QList<int>& written
     sheet->scrollTo(sheet->model()->index(row, last));
 }
 
+QString unknown_name(const QString& expression, const MainWindow& main_window,
+                     QJSEngine& engine) {
+    static const QStringList words{"true",   "false",      "null", "undefined", "typeof",
+                                   "void",   "instanceof", "in",   "new",       "this",
+                                   "delete", "function",   "var",  "let",       "const",
+                                   "return", "if",         "else"};
+    const QJSValue global = engine.globalObject();
+    const int n = expression.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = expression.at(i);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            // Quoted text names nothing.
+            for (++i; i < n && expression.at(i) != c; ++i)
+                if (expression.at(i) == QLatin1Char('\\'))
+                    ++i;
+            ++i;
+            continue;
+        }
+        if (c.isDigit()) {
+            // A number, with its exponent or hexadecimal digits: 1e5, 0x1F.
+            while (i < n && (name_part(expression.at(i)) || expression.at(i) == QLatin1Char('.')))
+                ++i;
+            continue;
+        }
+        if (!name_start(c)) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && name_part(expression.at(i)))
+            ++i;
+        const QString name = expression.mid(start, i - start);
+        int before = start - 1;
+        while (before >= 0 && expression.at(before).isSpace())
+            --before;
+        if (before >= 0 && expression.at(before) == QLatin1Char('.'))
+            continue; // a property, as in Math.PI
+        int after = i;
+        while (after < n && expression.at(after).isSpace())
+            ++after;
+        if (after < n && expression.at(after) == QLatin1Char('('))
+            continue; // a function: one the engine lacks gives an error of its own
+        if (main_window.column_index(name) >= 0 || words.contains(name) ||
+            global.hasProperty(name))
+            continue; // a variable, a word of the language, a function or constant
+        return name;
+    }
+    return QString();
+}
+
+QString unknown_name_message(const QString& name) {
+    return "There is no variable named " + name + "; the names are case-sensitive.";
+}
+
+QStringList compute_texts(const MainWindow& main_window, QJSEngine& engine,
+                          const QString& expression, const QStringList& names,
+                          const std::vector<int>& columns, int rows) {
+    QStringList texts;
+    for (int r = 0; r < rows; ++r) {
+        const CaseValues c = read_case(main_window, names, columns, r);
+        texts << (c.status == CaseValues::complete
+                      ? compute_case(engine, expression, names, columns, c.values)
+                      : QString());
+    }
+    return texts;
+}
+
+QString no_number_message(QJSEngine& engine, const QString& expression, const QStringList& texts) {
+    bool complete = false;
+    for (const QString& text : texts) {
+        if (text.isEmpty())
+            continue; // a case with a missing input
+        if (text != QLatin1String("nan"))
+            return QString();
+        complete = true;
+    }
+    if (!complete)
+        return QString();
+    // The engine's own words say why, when it has any; the globals still
+    // hold the last case's values.
+    const QJSValue result = engine.evaluate(expression);
+    return "The expression gives no number for any case, so nothing was computed." +
+           (result.isError() ? "\n" + result.toString() : QString());
+}
+
 void MainWindow::on_actionCompute_triggered() {
     std::vector<std::string> variables;
     get_variables(variables, false);
@@ -180,6 +266,13 @@ void MainWindow::on_actionCompute_triggered() {
         QMessageBox::critical(this, "Compute Problem", dualcal_message());
         return;
     }
+    // A misspelt name or a placeholder left from the function list would
+    // give a column of nan.
+    const QString unknown = unknown_name(expression, *this, engine);
+    if (!unknown.isEmpty()) {
+        QMessageBox::critical(this, "Compute Problem", unknown_name_message(unknown));
+        return;
+    }
     // Every value is checked before anything is written, so a bad cell
     // leaves the sheet as it was.
     const QString problem = check_cases(*this, names, columns, ui->tableWidget->rowCount());
@@ -188,29 +281,48 @@ void MainWindow::on_actionCompute_triggered() {
         return;
     }
 
-    start_output();
-    output("compute: " + target + " = " + expression + "\n\n");
-
+    QStringList targets{target};
+    QStringList expressions{rewritten};
     if (form == DualcalForm::valid) {
         const QString& x = arguments[0];
-        compute(target + "HI",
-                "calibrate(" + x + "," + arguments[1] + "," + arguments[2] + "," + arguments[3] + ")",
-                names, columns, engine);
-        compute(target + "LO",
-                "calibrate(" + x + "," + arguments[4] + "," + arguments[3] + "," + arguments[2] + ")",
-                names, columns, engine);
-    } else {
-        compute(target, rewritten, names, columns, engine);
+        targets = QStringList{target + "HI", target + "LO"};
+        expressions = QStringList{
+            "calibrate(" + x + "," + arguments[1] + "," + arguments[2] + "," + arguments[3] + ")",
+            "calibrate(" + x + "," + arguments[4] + "," + arguments[3] + "," + arguments[2] + ")"};
     }
+    if (ui->tableWidget->rowCount() == 0)
+        on_actionAddCases_triggered();
+    if (ui->tableWidget->rowCount() == 0)
+        return;
+    // Every value is computed before anything is written, so that an
+    // expression giving no number at all leaves the sheet as it was.
+    std::vector<QStringList> results;
+    for (const QString& e : expressions) {
+        results.push_back(
+            compute_texts(*this, engine, e, names, columns, ui->tableWidget->rowCount()));
+        const QString none = no_number_message(engine, e, results.back());
+        if (!none.isEmpty()) {
+            QMessageBox::critical(this, "Compute Problem", none);
+            return;
+        }
+    }
+
+    start_output();
+    output("compute: " + target + " = " + expression + "\n\n");
+    for (std::size_t i = 0; i < results.size(); ++i)
+        write_computed(targets[static_cast<int>(i)], results[i]);
     set_modified(true);
+    QList<int> written;
+    for (const QString& t : targets)
+        written << column_index(t);
+    show_computed_columns(ui->tableWidget, written);
     show_computed_columns(ui->tableWidget,
                           form == DualcalForm::valid
                               ? QList<int>{column_index(target + "HI"), column_index(target + "LO")}
                               : QList<int>{column_index(target)});
 }
 
-void MainWindow::compute(const QString& target, const QString& expression, QStringList& names,
-                         std::vector<int>& columns, QJSEngine& engine) {
+void MainWindow::write_computed(const QString& target, const QStringList& texts) {
     QTableWidget* sheet = ui->tableWidget;
     int column = column_index(target);
     if (column >= 0) {
@@ -224,24 +336,7 @@ void MainWindow::compute(const QString& target, const QString& expression, QStri
         sheet->setColumnCount(column + 1);
         set_column_name(column, target);
     }
-    if (sheet->rowCount() == 0)
-        on_actionAddCases_triggered();
-    if (sheet->rowCount() == 0)
-        return;
-
     const SortingPause pause(sheet);
-    for (int r = 0; r < sheet->rowCount(); ++r) {
-        const CaseValues c = read_case(*this, names, columns, r);
-        if (c.status == CaseValues::not_a_number) {
-            // Checked before the command wrote anything; kept for callers
-            // that come here directly.
-            QMessageBox::critical(this, "Compute Problem",
-                                  not_a_number_message(names[c.bad_name], r, c.bad_text));
-            return;
-        }
-        const QString text = c.status == CaseValues::missing
-                                 ? QString()
-                                 : compute_case(engine, expression, names, columns, c.values);
-        set_cell_text(sheet, r, column, text);
-    }
+    for (int r = 0; r < sheet->rowCount() && r < texts.size(); ++r)
+        set_cell_text(sheet, r, column, texts[r]);
 }

@@ -40,6 +40,23 @@ CaseValues read_case(const MainWindow& main_window, const QStringList& names,
 QString check_cases(const MainWindow& main_window, const QStringList& names,
                     const std::vector<int>& columns, int rows);
 
+// The first name of the expression that is no variable of the sheet, no
+// word of the language and nothing the engine knows (a function or constant
+// of the prelude or of the language, a property after "."); empty when
+// there is none. Numbers and quoted text hold no names.
+QString unknown_name(const QString& expression, const MainWindow& main_window, QJSEngine& engine);
+// "There is no variable named GDP; the names are case-sensitive."
+QString unknown_name_message(const QString& name);
+
+// The computed cell text of every row (empty for a case with a missing
+// input).
+QStringList compute_texts(const MainWindow& main_window, QJSEngine& engine,
+                          const QString& expression, const QStringList& names,
+                          const std::vector<int>& columns, int rows);
+// The refusal when every case with all its inputs gives nan, with the
+// engine's error text when it has one; empty otherwise.
+QString no_number_message(QJSEngine& engine, const QString& expression, const QStringList& texts);
+
 // Evaluates the expression for one case in an engine holding the prelude:
 // each name that is a column becomes a global number (and name_negated its
 // negation). Returns the cell text: the value with two decimals, or "nan".

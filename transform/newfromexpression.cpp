@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -109,7 +110,14 @@ void MainWindow::on_actionNew_From_Expression_triggered() {
         return;
     }
     build_expression_sheet(*this, ui->tableWidget, parsed.tree, names);
+    // The generated sheet is a new one: it must never be saved over the file
+    // the previous sheet came from, so it is untitled as after New.
+    fileName.clear();
+    setWindowTitle("Untitled");
+    selection_count->clear();
     set_modified(true);
+    start_output();
+    output("new from expression: " + text + "\n\n");
     if (parsed.status == boolexpr::ParseResult::unparsed)
         QMessageBox::critical(this, "Parsing Error",
                               QString::fromStdString(boolexpr::message(parsed)), QMessageBox::Ok);

@@ -7,6 +7,7 @@
 #include "ui_mainwindow.h"
 
 #include <QJSEngine>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSignalBlocker>
 
@@ -35,6 +36,52 @@ QString check_condition_cells(const MainWindow& main_window, const ConditionVari
     return QString();
 }
 
+QString assignment_message(const QString& condition) {
+    QString fixed;
+    bool found = false;
+    QChar quote;
+    const int n = condition.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = condition.at(i);
+        fixed += c;
+        if (!quote.isNull()) {
+            if (c == QLatin1Char('\\') && i + 1 < n)
+                fixed += condition.at(++i);
+            else if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`')) {
+            quote = c;
+            continue;
+        }
+        if (c != QLatin1Char('='))
+            continue;
+        const QChar before = i > 0 ? condition.at(i - 1) : QChar();
+        const QChar after = i + 1 < n ? condition.at(i + 1) : QChar();
+        if (after == QLatin1Char('=') || after == QLatin1Char('>')) {
+            // "==", "===", "=>": the rest of the operator is taken whole.
+            while (i + 1 < n && condition.at(i + 1) == QLatin1Char('='))
+                fixed += condition.at(++i);
+            continue;
+        }
+        if (QString("=!<>").contains(before))
+            continue;
+        fixed += QLatin1Char('=');
+        found = true;
+    }
+    if (!found)
+        return QString();
+    return "Use == to compare, as in " + fixed.trimmed() + ".";
+}
+
+QString selection_count_text(int selected, int cases) {
+    return QString("%1 of %2 %3 selected")
+        .arg(selected)
+        .arg(cases)
+        .arg(cases == 1 ? "case" : "cases");
+}
+
 bool condition_holds(QJSEngine& engine, const QString& condition,
                      const ConditionVariables& variables, const MainWindow& main_window,
                      int row) {
@@ -57,6 +104,11 @@ void MainWindow::on_actionSelect_If_triggered() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString condition = dialog.expression();
+    const QString assignment = assignment_message(condition);
+    if (!assignment.isEmpty()) {
+        QMessageBox::critical(this, "Select If Problem", assignment);
+        return;
+    }
     const ConditionVariables variables = condition_variables(*this, numeric);
 
     QJSEngine engine;
@@ -77,11 +129,13 @@ void MainWindow::on_actionSelect_If_triggered() {
     start_output();
     output("select cases if " + condition + "\n\n");
     ui->actionCancel_Selection->setEnabled(false);
+    int selected_count = 0;
     {
         // Selecting cases is no edit of the data.
         const QSignalBlocker blocker(sheet);
         for (int r = 0; r < sheet->rowCount(); ++r) {
             const bool selected = condition_holds(engine, condition, variables, *this, r);
+            selected_count += selected ? 1 : 0;
             if (!selected)
                 ui->actionCancel_Selection->setEnabled(true);
             for (int c = 0; c < sheet->columnCount(); ++c) {
@@ -94,6 +148,8 @@ void MainWindow::on_actionSelect_If_triggered() {
         }
     }
     set_modified(was_modified);
+    // How many cases the analyses will read, where the user looks next.
+    selection_count->setText(selection_count_text(selected_count, sheet->rowCount()));
 }
 
 void MainWindow::on_actionCancel_Selection_triggered() {
@@ -108,4 +164,5 @@ void MainWindow::on_actionCancel_Selection_triggered() {
     }
     ui->actionCancel_Selection->setEnabled(false);
     set_modified(was_modified);
+    selection_count->setText(selection_count_text(sheet->rowCount(), sheet->rowCount()));
 }

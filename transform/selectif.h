@@ -23,6 +23,16 @@ ConditionVariables condition_variables(const MainWindow& main_window,
 QString check_condition_cells(const MainWindow& main_window, const ConditionVariables& variables,
                               int rows);
 
+// A single "=" assigns instead of comparing, so that the condition holds for
+// every case: the refusal for a condition with an "=" that is not part of
+// "==", "!=", "<=", ">=" (or "=>"), outside quoted text, showing the
+// condition with "==" in its place; empty when there is none.
+QString assignment_message(const QString& condition);
+
+// "11 of 20 cases selected": the sheet's rows, and those whose cells are
+// all enabled.
+QString selection_count_text(int selected, int cases);
+
 // Evaluates the condition for one case in an engine holding the prelude: each
 // variable is a global holding the case's number, or null for an empty cell.
 // A condition that fails counts as true, as the engine converts its error.

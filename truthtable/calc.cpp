@@ -94,10 +94,16 @@ void TruthTable::clean_conditions(StringData* sd) {
     // case by case during the walk, in linear time.
     const std::vector<bool>::size_type n = conditions.empty() ? 0 : conditions[0].size();
     std::vector<bool> drop(n, false);
+    // Cases lacking each variable, the outcome first.
+    std::vector<unsigned long> lacking(conditions.size() + 1, 0);
     for (std::vector<bool>::size_type c = 0; c < n; ++c) {
         bool is_missing = c < outcome.size() && outcome[c] == missing;
-        for (const std::vector<float>& condition : conditions)
-            is_missing = is_missing || (c < condition.size() && condition[c] == missing);
+        lacking[0] += is_missing ? 1 : 0;
+        for (std::size_t j = 0; j < conditions.size(); ++j)
+            if (c < conditions[j].size() && conditions[j][c] == missing) {
+                ++lacking[j + 1];
+                is_missing = true;
+            }
         if (!is_missing)
             continue;
         drop[c] = true;
@@ -105,6 +111,10 @@ void TruthTable::clean_conditions(StringData* sd) {
         if (c < outcome.size())
             outcome_sum -= outcome[c];
     }
+    for (std::size_t j = 0; j < lacking.size(); ++j)
+        if (lacking[j] > 0)
+            missing_counts.emplace_back(j == 0 ? outcome_name : condition_names[j - 1],
+                                        lacking[j]);
     for (std::vector<float>& condition : conditions)
         erase_cases(condition, drop);
     erase_cases(outcome, drop);

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "app/busy.h"
+#include "app/checks.h"
 #include "truthtable/batchtable.h"
 #include "truthtable/selectvariablesdialog.h"
 #include "truthtable/stringdata.h"
@@ -27,6 +28,13 @@ void MainWindow::on_actionTruth_Table_Algorithm_triggered() {
         return;
     choices.truth_table = dialog.choice();
     const std::vector<std::string>& conditions = dialog.selected_conditions;
+    // Memberships outside 0 to 1 give consistencies above 1 and negative
+    // coverages without a word: raw variables are calibrated first.
+    QStringList sets{dialog.outcome_text};
+    for (const std::string& name : conditions)
+        sets << QString::fromStdString(name);
+    if (!check_sets(this, *this, sets))
+        return;
 
     // The new table and labels are built aside and take the place of the old
     // ones only when complete: a cancelled build leaves the previous truth

@@ -100,4 +100,47 @@ void TruthTable::clear() {
     column_names.clear();
     outcome.clear();
     cases_left_out = 0;
+    missing_counts.clear();
+}
+
+std::string TruthTable::missing_text() const {
+    if (cases_left_out == 0)
+        return std::string();
+    std::string text = std::to_string(cases_left_out) + " of " +
+                       std::to_string(cases_left_out + case_count()) +
+                       " cases left out for missing values (";
+    for (std::size_t i = 0; i < missing_counts.size(); ++i)
+        text += (i ? ", " : "") + missing_counts[i].first + " " +
+                std::to_string(missing_counts[i].second);
+    return text + ")";
+}
+
+std::string TruthTable::half_membership_text() const {
+    unsigned long cases = 0;
+    std::vector<unsigned long> by_condition(conditions.size(), 0);
+    const std::size_t n = conditions.empty() ? 0 : conditions[0].size();
+    for (std::size_t c = 0; c < n; ++c) {
+        bool any = false;
+        for (std::size_t j = 0; j < conditions.size(); ++j)
+            if (c < conditions[j].size() && conditions[j][c] == 0.5f) {
+                ++by_condition[j];
+                any = true;
+            }
+        cases += any ? 1 : 0;
+    }
+    if (cases == 0)
+        return std::string();
+    std::vector<std::size_t> named;
+    for (std::size_t j = 0; j < by_condition.size(); ++j)
+        if (by_condition[j] > 0)
+            named.push_back(j);
+    const std::string count = cases == 1 ? "1 case" : std::to_string(cases) + " cases";
+    const std::string verb = cases == 1 ? " belongs to no row" : " belong to no row";
+    if (named.size() == 1)
+        return count + " at exactly 0.5 in " + condition_names[named[0]] + verb;
+    std::string text = count + " at exactly 0.5 in a condition" + verb + " (";
+    for (std::size_t i = 0; i < named.size(); ++i)
+        text += (i ? ", " : "") + condition_names[named[i]] + " " +
+                std::to_string(by_condition[named[i]]);
+    return text + ")";
 }

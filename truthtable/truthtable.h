@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class StringData;
@@ -112,6 +113,16 @@ public:
     // or clean_data()), so that the truth table window can say how many
     // cases the table leaves out.
     unsigned long cases_left_out = 0;
+    // For each variable with a missing value (the outcome first, then the
+    // conditions), how many of the cases clean_conditions() left out lack it.
+    std::vector<std::pair<std::string, unsigned long>> missing_counts;
+    // What the table leaves out without a row to show it, for the window's
+    // status line and the command line's warnings; empty when nothing is:
+    // "11 of 17 cases left out for missing values (EBA 11)", and
+    // "1 case at exactly 0.5 in GREENP belongs to no row" (a case at 0.5 in
+    // a condition has membership 0.5 at most in every configuration).
+    std::string missing_text() const;
+    std::string half_membership_text() const;
     float outcome_sum = 0;
     std::vector<float> outcome;
     std::string outcome_name;

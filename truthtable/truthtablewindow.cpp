@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/numstrtablewidgetitem.h"
 #include "app/placement.h"
+#include "app/savefile.h"
 #include "app/settings.h"
 #include "dialogs/analysisdialog.h"
 #include "engine/qca.h"
@@ -166,7 +167,12 @@ void TruthTableWindow::on_reset_clicked() {
     t->resizeColumnsToContents();
     t->clearSelection();
     on_tableWidget_itemSelectionChanged();
-    case_count->setText(case_count_text(truth_table->case_count(), truth_table->cases_left_out));
+    // Cases at exactly 0.5 in a condition are counted but shown in no row.
+    QString status = case_count_text(truth_table->case_count(), truth_table->cases_left_out);
+    const std::string half = truth_table->half_membership_text();
+    if (!half.empty())
+        status += "; " + QString::fromStdString(half);
+    case_count->setText(status);
 }
 
 QString TruthTableWindow::case_count_text(unsigned long cases, unsigned long left_out) {
@@ -339,19 +345,14 @@ void TruthTableWindow::on_actionDelete_and_code_triggered() {
 
 void TruthTableWindow::on_actionSave_as_CSV_triggered() {
     QSettings& settings = app_settings();
-    const QString name = QFileDialog::getSaveFileName(
-        this, "Save File", settings.value("ttpath").toString(), "Comma Separated (*.csv)");
+    const QString name = ask_save_file_name(this, "Save File", settings.value("ttpath").toString(),
+                                            "Comma Separated (*.csv)", "csv");
     if (name.isEmpty())
         return;
     settings.setValue("ttpath", QFileInfo(name).absolutePath());
 
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QMessageBox::critical(this, "Error opening file", "Unable to open file " + name,
-                              QMessageBox::Ok);
-        return;
-    }
-    QTextStream out(&file);
+    QByteArray bytes;
+    QTextStream out(&bytes);
     out.setCodec("UTF-8");
     const QTableWidget* t = ui->tableWidget;
     for (int c = 0; c < t->columnCount(); ++c) {
@@ -366,6 +367,8 @@ void TruthTableWindow::on_actionSave_as_CSV_triggered() {
         }
         out << '\n';
     }
+    out.flush();
+    write_whole_file(this, name, bytes);
 }
 
 // ----------------------------------------------------------- minimisation

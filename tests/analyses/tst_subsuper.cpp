@@ -357,7 +357,7 @@ void TestSubSuper::save_to_csv_unwritable() {
     button(w, "Save to CSV")->click();
     QVERIFY(modal::wait_done());
     QCOMPARE(title, QString("Error opening file"));
-    QCOMPARE(text, "Unable to open file " + path);
+    QCOMPARE(text, "Unable to open file " + path + ": Not a directory");
 }
 
 void TestSubSuper::cancel_hides() {

@@ -268,6 +268,8 @@ private slots:
     void report_into_a_file();
     void refusals_data();
     void refusals();
+    void left_out_cases_are_warned_data();
+    void left_out_cases_are_warned();
     void too_many_conditions_data();
     void too_many_conditions();
     void prime_cap_data();
@@ -432,6 +434,19 @@ void TestCommandLine::refusals_data() {
         << QStringList{"analyze", crisp, "--outcome", "Y", "--conditions="} << 2
         << "lumbo analyze: no conditions given (--conditions A,B,C).\n"
            "lumbo analyze: see lumbo --help.\n";
+    // Memberships outside 0 to 1 (raw.csv: gdp 13 to 82, debt -0.5 to 1.5).
+    QTest::newRow("raw condition")
+        << QStringList{"analyze", fixture("raw.csv"), "--outcome", "y", "--conditions", "gdp,eu"}
+        << 1
+        << "lumbo analyze: gdp holds values from 13 to 82; calibrate it first (Variables > "
+           "Compute, calibrate)\n";
+    QTest::newRow("raw outcome and condition")
+        << QStringList{"analyze", fixture("raw.csv"), "--outcome", "debt", "--conditions",
+                       "eu,gdp"}
+        << 1
+        << "lumbo analyze: debt holds values from -0.5 to 1.5; calibrate it first (Variables > "
+           "Compute, calibrate)\ngdp holds values from 13 to 82; calibrate it first (Variables "
+           "> Compute, calibrate)\n";
     QTest::newRow("unknown chart policy")
         << (QStringList{"analyze", crisp} << base << "--chart" << "best") << 2
         << "lumbo analyze: --chart takes first, all or minimal, not \"best\".\n"
@@ -449,6 +464,39 @@ void TestCommandLine::refusals() {
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, QString());
     QVERIFY(!QFile::exists(out));
+}
+
+void TestCommandLine::left_out_cases_are_warned_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("warnings");
+    // halves.csv: k5 lacks A, k2 lacks C; k1 is at 0.5 in A and B, k2 in A,
+    // k3 in B.
+    const QString halves = fixture("halves.csv");
+    QTest::newRow("missing and at 0.5")
+        << QStringList{"analyze", halves, "--outcome", "Y", "--conditions", "A,B"}
+        << "lumbo analyze: warning: 1 of 5 cases left out for missing values (A 1)\n"
+           "lumbo analyze: warning: 3 cases at exactly 0.5 in a condition belong to no row "
+           "(A 2, B 2)\n";
+    QTest::newRow("missing in two variables, one case at 0.5")
+        << QStringList{"analyze", halves, "--outcome", "Y", "--conditions", "A,C"}
+        << "lumbo analyze: warning: 2 of 5 cases left out for missing values (A 1, C 1)\n"
+           "lumbo analyze: warning: 1 case at exactly 0.5 in A belongs to no row\n";
+    QTest::newRow("only missing")
+        << QStringList{"analyze", halves, "--outcome", "Y", "--conditions", "C"}
+        << "lumbo analyze: warning: 1 of 5 cases left out for missing values (C 1)\n";
+    QTest::newRow("nothing left out")
+        << QStringList{"analyze", fixture("crisp.csv"), "--outcome", "Y", "--conditions", "A,B,C"}
+        << QString();
+}
+
+void TestCommandLine::left_out_cases_are_warned() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, warnings);
+    const Run run = lumbo(args);
+    QCOMPARE(run.err, warnings);
+    // The analysis goes on: the report is written and the status is 0.
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.contains("--- COMPLEX SOLUTION ---"));
 }
 
 // With a frequency threshold of at least 1 the table is built from the rows

@@ -42,6 +42,8 @@ private slots:
     void replace_variable_data();
     void replace_variable();
     void empty_sheet_asks_for_cases();
+    void expression_without_numbers_is_refused_data();
+    void expression_without_numbers_is_refused();
     void cell_that_is_no_number_data();
     void cell_that_is_no_number();
     void function_tooltips_data();
@@ -176,8 +178,10 @@ void TestCompute::compute_command_data() {
     QTest::newRow("two decimals") << "Y" << "X*2" << QStringList{"10.00", "20.00", "0.00"};
     QTest::newRow("pow of two arguments") << "Y" << "pow(X, 2)"
                                           << QStringList{"25.00", "100.00", "0.00"};
-    QTest::newRow("failing expression") << "Y" << "X +* 2" << QStringList{"nan", "nan", "nan"};
-    QTest::newRow("misspelled variable") << "Y" << "Xx + 1" << QStringList{"nan", "nan", "nan"};
+    QTest::newRow("constant of the language") << "Y" << "Math.PI * X"
+                                              << QStringList{"15.71", "31.42", "0.00"};
+    QTest::newRow("nan for some cases only") << "Y" << "sqrt(X - 1)"
+                                             << QStringList{"2.00", "3.00", "nan"};
     QTest::newRow("exponent is no variable") << "Y" << "1e2 * A"
                                              << QStringList{"30.00", "70.00", ""};
 }
@@ -275,6 +279,48 @@ void TestCompute::empty_sheet_asks_for_cases() {
     modal::answer(modal::enter_int(2));
     run(mw, "actionCompute");
     QCOMPARE(column_texts(mw, "T"), (QStringList{"0.50", "0.50"}));
+}
+
+void TestCompute::expression_without_numbers_is_refused_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("message");
+    // transform.csv: A = 0.3, 0.7, empty; B = 0.6, 0.2, 0.5; X = 5, 10, 0.
+    const QString none = "The expression gives no number for any case, so nothing was computed.";
+    QTest::newRow("misspelled variable")
+        << "Xx + 1" << "There is no variable named Xx; the names are case-sensitive.";
+    QTest::newRow("case differs")
+        << "fuzzyand(a, B)" << "There is no variable named a; the names are case-sensitive.";
+    QTest::newRow("placeholders of the list")
+        << "calibrate(x,n1,n2,n3)" << "There is no variable named x; the names are case-sensitive.";
+    QTest::newRow("placeholder among variables")
+        << "calibrate(X, 10, n2, 0)"
+        << "There is no variable named n2; the names are case-sensitive.";
+    QTest::newRow("dualcal placeholder")
+        << "dualcal(X, n1, 5, 0, 20)"
+        << "There is no variable named n1; the names are case-sensitive.";
+    QTest::newRow("no variable at all")
+        << "GDP * 2" << "There is no variable named GDP; the names are case-sensitive.";
+    QTest::newRow("nan for every case") << "sqrt(-1 - X)" << none;
+    QTest::newRow("failing expression")
+        << "X +* 2" << none + "\nSyntaxError: Unexpected token `*'";
+    QTest::newRow("unknown function")
+        << "calibrat(X, 10, 5, 0)" << none + "\nReferenceError: calibrat is not defined";
+}
+
+void TestCompute::expression_without_numbers_is_refused() {
+    QFETCH(QString, expression);
+    QFETCH(QString, message);
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    QStringList seen;
+    modal::answer(compute_answer("Y", expression));
+    modal::answer(modal::note(&seen));
+    run(mw, "actionCompute");
+    QCOMPARE(seen, QStringList{"Compute Problem: " + message});
+    // Nothing was written.
+    QCOMPARE(sheet(mw)->columnCount(), 4);
+    QCOMPARE(pane(mw), QString());
+    QVERIFY(!action(mw, "actionSave")->isEnabled());
 }
 
 void TestCompute::cell_that_is_no_number_data() {

@@ -9,6 +9,7 @@
 #include "transform_helpers.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,11 @@ QStringList new_from_expression(MainWindow& mw, const QString& text, int boxes) 
     return seen;
 }
 
+QByteArray file_bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
 } // namespace
 
 class TestNewFromExpression : public QObject {
@@ -47,6 +53,7 @@ private slots:
     void unparsed_rest_still_builds();
     void too_many_variables();
     void unsaved_changes_are_offered_first();
+    void save_never_replaces_the_previous_file();
     void deep_nesting_parses_quickly();
 };
 
@@ -71,12 +78,13 @@ void TestNewFromExpression::build() {
     QFETCH(QString, sheet);
     MainWindow mw;
     open_data(mw, fixture("transform.csv"));
-    const QString file = mw.file_name();
     QCOMPARE(new_from_expression(mw, expression, 0), QStringList());
     QCOMPARE_TEXT(sheet_text(::sheet(mw)), sheet);
     QVERIFY(action(mw, "actionSave")->isEnabled());
-    QCOMPARE(mw.file_name(), file);
-    QCOMPARE(pane(mw), QString());
+    // A new sheet, bound to no file; the pane names the expression.
+    QCOMPARE(mw.file_name(), QString());
+    QCOMPARE(mw.windowTitle(), QString("Untitled"));
+    QCOMPARE_TEXT(pane(mw), "new from expression: " + expression + "\n\n");
     const QTableWidgetItem* cell = ::sheet(mw)->item(1, 0);
     QVERIFY(cell->flags() & Qt::ItemIsEnabled);
     QCOMPARE(cell->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
@@ -145,6 +153,32 @@ void TestNewFromExpression::unsaved_changes_are_offered_first() {
     run(mw, "actionNew_From_Expression");
     QCOMPARE(text, QString("Do you want to save the data?"));
     QCOMPARE(sheet_text(sheet(mw)), before);
+}
+
+void TestNewFromExpression::save_never_replaces_the_previous_file() {
+    // The data saved as energy.csv, then a sheet from an expression and
+    // Save: the file keeps the data, and Save asks for a new name.
+    QTemporaryDir dir;
+    const QString energy = dir.filePath("energy.csv");
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    modal::answer(modal::choose_file(energy));
+    run(mw, "actionSave_As");
+    const QByteArray data = file_bytes(energy);
+    QVERIFY(data.startsWith("\"A\",\"B\",\"X\",\"label\"\n"));
+    new_from_expression(mw, "a*b", 0);
+
+    QString title;
+    modal::answer([&](QWidget* w) {
+        title = w->windowTitle();
+        modal::choose_file(dir.filePath("generated"))(w);
+    });
+    run(mw, "actionSave");
+    QCOMPARE(title, QString("Save File"));
+    QCOMPARE(file_bytes(energy), data);
+    QCOMPARE(file_bytes(dir.filePath("generated.csv")),
+             QByteArray("\"a\",\"b\",\"y\"\n0,0,0\n0,1,0\n1,0,0\n1,1,1\n"));
+    QCOMPARE(mw.windowTitle(), dir.filePath("generated.csv"));
 }
 
 void TestNewFromExpression::deep_nesting_parses_quickly() {

@@ -3,10 +3,12 @@
 #include "app/mainwindow.h"
 #include "commands.h"
 #include "modal.h"
+#include "transform/selectif.h"
 #include "transform/selectifdialog.h"
 #include "transform_helpers.h"
 #include "truthtable/truthtablewindow.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QLabel>
@@ -46,6 +48,10 @@ private slots:
     void select_data();
     void select();
     void select_again_replaces_the_selection();
+    void assignment_is_refused_data();
+    void assignment_is_refused();
+    void status_line_counts_the_selected_cases_data();
+    void status_line_counts_the_selected_cases();
     void cancel_selection_keeps_the_modified_flag();
     void truth_table_leaves_deselected_cases_out();
     void computed_cells_follow_the_selection();
@@ -102,6 +108,78 @@ void TestSelectIf::select_again_replaces_the_selection() {
     select_if(mw, "A < 0.5"); // null compares as 0
     QCOMPARE(selection(mw), QString("101"));
     QCOMPARE_TEXT(pane(mw), "select cases if A > 0.5\n\nselect cases if A < 0.5\n\n");
+}
+
+void TestSelectIf::assignment_is_refused_data() {
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("message"); // empty: the condition is evaluated
+    QTest::newRow("assignment") << "A = 1" << "Use == to compare, as in A == 1.";
+    QTest::newRow("without blanks") << "A=0.3" << "Use == to compare, as in A==0.3.";
+    QTest::newRow("beside a comparison")
+        << "B > 0.5 && A = 0.3" << "Use == to compare, as in B > 0.5 && A == 0.3.";
+    QTest::newRow("equal") << "A == 0.3" << QString();
+    QTest::newRow("strictly equal") << "A === 0.3" << QString();
+    QTest::newRow("not equal") << "A != 0.3" << QString();
+    QTest::newRow("strictly not equal") << "A !== 0.3" << QString();
+    QTest::newRow("at most") << "A <= 0.3" << QString();
+    QTest::newRow("at least") << "A >= 0.3" << QString();
+    QTest::newRow("in quoted text") << "label == 'a=b'" << QString();
+}
+
+void TestSelectIf::assignment_is_refused() {
+    QFETCH(QString, condition);
+    QFETCH(QString, message);
+    QCOMPARE(assignment_message(condition), message);
+    if (message.isEmpty())
+        return;
+    // Through the command: refused before any case is touched.
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    select_if(mw, "A > 0.5");
+    QStringList seen;
+    modal::answer(select_if_answer(condition));
+    modal::answer(modal::note(&seen));
+    run(mw, "actionSelect_If");
+    QCOMPARE(seen, QStringList{"Select If Problem: " + message});
+    QCOMPARE(selection(mw), QString("010"));
+    QCOMPARE_TEXT(pane(mw), "select cases if A > 0.5\n\n");
+}
+
+void TestSelectIf::status_line_counts_the_selected_cases_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("cancelled");
+    // transform.csv: A = 0.3, 0.7, empty; crisp.csv: A = 1, 1, 0, 0, 1, 1.
+    QTest::newRow("one of three") << "transform.csv" << "A > 0.5" << "1 of 3 cases selected"
+                                  << "3 of 3 cases selected";
+    QTest::newRow("none") << "transform.csv" << "A > 5" << "0 of 3 cases selected"
+                          << "3 of 3 cases selected";
+    QTest::newRow("every case") << "transform.csv" << "B > 0" << "3 of 3 cases selected"
+                                << "3 of 3 cases selected";
+    QTest::newRow("four of six") << "crisp.csv" << "A == 1" << "4 of 6 cases selected"
+                                 << "6 of 6 cases selected";
+}
+
+void TestSelectIf::status_line_counts_the_selected_cases() {
+    QFETCH(QString, file);
+    QFETCH(QString, condition);
+    QFETCH(QString, selected);
+    QFETCH(QString, cancelled);
+    MainWindow mw;
+    open_data(mw, fixture(file));
+    auto* status = mw.findChild<QLabel*>("selection_count");
+    QVERIFY(status);
+    QCOMPARE(status->text(), QString());
+    select_if(mw, condition);
+    QCOMPARE(status->text(), selected);
+    action(mw, "actionCancel_Selection")->trigger();
+    QCOMPARE(status->text(), cancelled);
+    // Another file has no selection of its own to count (the echo lines in
+    // the pane are not kept).
+    modal::answer(modal::press_button(QMessageBox::Discard));
+    open_data(mw, fixture(file));
+    QCOMPARE(status->text(), QString());
 }
 
 void TestSelectIf::cancel_selection_keeps_the_modified_flag() {

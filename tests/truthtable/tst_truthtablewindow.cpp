@@ -329,6 +329,21 @@ void TestTruthTableWindow::case_count_in_status_line_data() {
                                     << "3 cases, 3 left out for missing values";
     QTest::newRow("only in the chosen variables") << "missing.csv" << 1 << QStringList{"A"}
                                                   << "4 cases, 2 left out for missing values";
+    // halves.csv: k5 lacks A, k2 lacks C; k1 is at 0.5 in A and B, k2 in A,
+    // k3 in B. A case at 0.5 in a condition has membership 0.5 at most in
+    // every configuration, so no row shows it.
+    QTest::newRow("at 0.5 in two conditions")
+        << "halves.csv" << 0 << QStringList{"A", "B"}
+        << "4 cases, 1 left out for missing values; 3 cases at exactly 0.5 in a condition "
+           "belong to no row (A 2, B 2)";
+    QTest::newRow("one case at 0.5")
+        << "halves.csv" << 0 << QStringList{"A", "C"}
+        << "3 cases, 2 left out for missing values; 1 case at exactly 0.5 in A belongs to no row";
+    QTest::newRow("two cases at 0.5 in one condition")
+        << "halves.csv" << 0 << QStringList{"C", "B"}
+        << "4 cases, 1 left out for missing values; 2 cases at exactly 0.5 in B belong to no row";
+    QTest::newRow("none at 0.5") << "halves.csv" << 0 << QStringList{"C"}
+                                 << "4 cases, 1 left out for missing values";
 }
 
 void TestTruthTableWindow::case_count_in_status_line() {
@@ -489,7 +504,7 @@ void TestTruthTableWindow::save_as_csv_unwritable() {
     action(window_of(mw), "actionSave_as_CSV")->trigger();
     QVERIFY(modal::wait_done());
     QCOMPARE(title, QString("Error opening file"));
-    QCOMPARE(text, "Unable to open file " + path);
+    QCOMPARE(text, "Unable to open file " + path + ": Not a directory");
     QCOMPARE(app_settings().value("ttpath").toString(), plain);
 }
 
@@ -661,7 +676,7 @@ void TestTruthTableWindow::cancelled_build_keeps_the_previous_table() {
                 }
     });
     canceller.start();
-    run_truth_table(mw, select_variables("pop", {"A", "B"}));
+    run_truth_table(mw, select_variables("C", {"A", "B"}));
     canceller.stop();
 
     QCOMPARE(progress_title, QString("Truth Table Algorithm"));
@@ -673,7 +688,7 @@ void TestTruthTableWindow::cancelled_build_keeps_the_previous_table() {
     QVERIFY(window_of(mw).isVisible());
 
     // Not cancelled, the same dialog lets the build finish.
-    run_truth_table(mw, select_variables("pop", {"A", "B"}));
+    run_truth_table(mw, select_variables("C", {"A", "B"}));
     WorkProgress::show_after_ms = show_after;
     QCOMPARE(mw.get_truth_table().condition_names, (std::vector<std::string>{"A", "B"}));
     QVERIFY(mw.get_case_ids() == nullptr);
