@@ -158,8 +158,8 @@ void NecessaryConditionsDialog::on_buttonBox_clicked(QAbstractButton* button) {
 }
 
 void NecessaryConditionsDialog::on_buttonBox_accepted() {
-    if (auto* mw = dynamic_cast<MainWindow*>(writer.sink);
-        mw && !check_names_unshared(this, *mw, {ui->outcome->currentText()}))
+    auto* mw = dynamic_cast<MainWindow*>(writer.sink);
+    if (mw && !check_names_unshared(this, *mw, {ui->outcome->currentText()}))
         return;
     std::vector<std::string> conditions;
     QStringList sets{ui->outcome->currentText()};
@@ -168,7 +168,7 @@ void NecessaryConditionsDialog::on_buttonBox_accepted() {
         sets << ui->listWidget->item(i)->text().split('+');
     }
     // The dialog stays open with the choice when a variable is not a set.
-    if (auto* mw = writer.main_window; mw && !check_sets(this, *mw, sets))
+    if (mw && !check_sets(this, *mw, sets))
         return;
     necessary_conditions(truth_table, ui->outcome->currentText().toStdString(), conditions,
                          writer);

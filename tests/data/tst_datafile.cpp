@@ -458,7 +458,8 @@ void TestDataFile::failed_write_stops_new() {
     modal::answer(modal::note(&seen));
     trigger(mw, "actionNew");
     QVERIFY(modal::wait_done());
-    QCOMPARE(seen, QStringList{"Error opening file: Unable to open file " + path});
+    QCOMPARE(seen, QStringList{"Error opening file: Unable to open file " + path +
+                               ": Filename refers to a directory"});
     QCOMPARE(sheet_text(sheet(mw)), QString("x\n2"));
     QCOMPARE(mw.windowTitle(), path);
     QVERIFY(mw.findChild<QAction*>("actionSave")->isEnabled());
