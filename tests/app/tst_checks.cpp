@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -21,7 +22,10 @@ QString pane(MainWindow& mw) { return mw.findChild<QPlainTextEdit*>("results")->
 modal::Answer choose(const QString& command, const QString& outcome, const QStringList& sets,
                      QStringList* seen) {
     return [=](QWidget* d) {
+        // From a clean choice: dialogs open with the session's last one.
+        reset_choice(d);
         if (command == "Necessary Conditions") {
+            d->findChild<QListWidget*>("listWidget")->clear();
             for (const QString& s : sets) {
                 modal::set(d, "condition1", s);
                 modal::click(d, "add");

@@ -67,6 +67,7 @@ void run_writer(MainWindow& mw, const QString& command, const QString& typed,
         run_truth_table(mw, select_variables("Y", {"A", "B"}));
     } else if (command == "subset/superset") {
         modal::answer([](QWidget* d) {
+            reset_choice(d); // the dialog opens with the session's last choice
             pick_variable(d, "Y", "set");
             pick_variable(d, "A", "add");
             pick_variable(d, "B", "add");
