@@ -32,7 +32,7 @@ std::vector<std::string> condition_terms(const std::string& condition) {
 }
 
 void necessary_conditions(TruthTable& tt, const std::string& outcome,
-                          const std::vector<std::string>& conditions, Writer& w) {
+                          const std::vector<std::string>& conditions, Writer& w, bool extended) {
     const std::vector<float>* outcome_data = tt.get_data(outcome);
     tt.set_outcome(outcome, outcome_data ? *outcome_data : std::vector<float>());
 
@@ -80,13 +80,16 @@ void necessary_conditions(TruthTable& tt, const std::string& outcome,
     w.write("\n\nAnalysis of Necessary Conditions\n\n");
     w.write("Outcome variable: ").write(QString::fromStdString(outcome)).write("\n\n");
     w.write("Conditions tested:\n");
-    w.spaces(static_cast<unsigned long>(width)).write("Consistency    Coverage\n");
+    w.spaces(static_cast<unsigned long>(width))
+        .write(extended ? "Consistency    Coverage       Relevance\n" : "Consistency    Coverage\n");
     for (std::size_t i = 0; i < conditions.size(); ++i) {
         const std::vector<float>& x = tt.conditions[first_column + i];
-        float sum_xy = 0.0f, sum_x = 0.0f;
+        float sum_xy = 0.0f, sum_x = 0.0f, sum_nx = 0.0f, sum_nxy = 0.0f;
         for (std::size_t c = 0; c < x.size() && c < tt.outcome.size(); ++c) {
             sum_xy += std::min(x[c], tt.outcome[c]);
             sum_x += x[c];
+            sum_nx += 1 - x[c];
+            sum_nxy += 1 - std::min(x[c], tt.outcome[c]);
         }
         const float consistency = sum_xy / tt.outcome_sum;
         const float coverage = sum_xy / sum_x;
@@ -94,8 +97,18 @@ void necessary_conditions(TruthTable& tt, const std::string& outcome,
         const QString first = figure(consistency);
         w.write(text).spaces(static_cast<unsigned long>(std::max(0, width - int(text.length()))));
         w.write(first).spaces(static_cast<unsigned long>(std::max(0, 15 - int(first.length()))));
-        w.write(figure(coverage)).nl();
+        if (!extended) {
+            w.write(figure(coverage)).nl();
+            continue;
+        }
+        const QString second = figure(coverage);
+        w.write(second).spaces(static_cast<unsigned long>(std::max(0, 15 - int(second.length()))));
+        w.write(figure(sum_nx / sum_nxy)).nl();
     }
+    if (extended)
+        w.write(QString("cases used: %1, left out for missing values: %2\n")
+                    .arg(tt.outcome.size())
+                    .arg(tt.cases_left_out));
 }
 
 void MainWindow::on_actionNecessary_Conditions_triggered() {

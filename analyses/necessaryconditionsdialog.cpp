@@ -170,7 +170,8 @@ void NecessaryConditionsDialog::on_buttonBox_accepted() {
     // The dialog stays open with the choice when a variable is not a set.
     if (mw && !check_sets(this, *mw, sets))
         return;
+    const bool extended = mw && mw->extended_reports();
     necessary_conditions(truth_table, ui->outcome->currentText().toStdString(), conditions,
-                         writer);
+                         writer, extended);
     accept();
 }

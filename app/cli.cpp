@@ -7,6 +7,7 @@
 #include "engine/qca.h"
 #include "output/writer.h"
 #include "truthtable/batchtable.h"
+#include "truthtable/contradictions.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 
@@ -14,13 +15,16 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -46,6 +50,9 @@ const char* const usage_text =
     "  --freq N                delete rows with fewer than N cases (default 1)\n"
     "  --cons X                code rows with raw consistency >= X as 1, the\n"
     "                          others as 0 (default 0.8)\n"
+    "  --pri X                 code a row as 1 only when its PRI consistency is\n"
+    "                          also >= X; a row without a PRI counts as below\n"
+    "                          (default: no PRI threshold)\n"
     "  --expect A=present,B=absent,C=either\n"
     "                          expectations for the intermediate solution;\n"
     "                          conditions not named: either\n"
@@ -56,6 +63,21 @@ const char* const usage_text =
     "                          default); all takes every tied prime; minimal\n"
     "                          reports every cover with the fewest primes, then\n"
     "                          the fewest literals, each as a numbered solution\n"
+    "  --extended              add to the report: the thresholds, the PRI of each\n"
+    "                          term and solution, model ambiguity of tied charts,\n"
+    "                          the simplifying assumptions and easy\n"
+    "                          counterfactuals (as Analyze > Extended Reports)\n"
+    "  --both-outcomes         analyse the outcome, then its negation; with\n"
+    "                          --extended the second report lists the remainders\n"
+    "                          both parsimonious solutions use\n"
+    "  --exclude CONFIG[,CONFIG...]\n"
+    "                          treat these remainders as coded 0 for the\n"
+    "                          parsimonious and intermediate solutions; a\n"
+    "                          configuration is a product of the conditions\n"
+    "                          (A*~B*C) or a 0/1/- string in condition order\n"
+    "                          (10-: A present, B absent, C either)\n"
+    "  --exclude-csa           also exclude every remainder the parsimonious\n"
+    "                          solution of the negated outcome uses\n"
     "  --max-primes N          stop, and write no report, when a minimisation finds\n"
     "                          more than N prime implicants (default 2000000,\n"
     "                          about 1 GiB of memory)\n"
@@ -82,10 +104,15 @@ struct Options {
     QString data;
     QString outcome;
     bool negate_outcome = false;
+    bool extended = false;
+    bool both_outcomes = false;
+    bool exclude_csa = false;
+    QString exclude;
     QStringList conditions;
     QString case_id;
     double frequency = 1;
     double consistency = 0.8;
+    std::optional<double> pri;
     QString expect;
     ChartPolicy chart = ChartPolicy::first;
     QString output;
@@ -121,14 +148,17 @@ std::uint64_t read_count(const QString& text, const QString& option) {
     return v;
 }
 
-// The options of analyze, each once; every one but --negate-outcome takes a
+// The options of analyze, each once; every one but the switches takes a
 // value, given as --option value or --option=value.
-const QStringList value_options{"outcome", "conditions", "case-id", "freq",      "cons",
-                                "expect",  "chart",      "output",  "max-primes"};
+const QStringList value_options{"outcome", "conditions", "case-id",    "freq", "cons",
+                                "expect",  "chart",      "output",     "max-primes",
+                                "pri",     "exclude"};
+const QStringList switch_options{"negate-outcome", "extended", "both-outcomes", "exclude-csa"};
 
 void add_options(QCommandLineParser& parser) {
     parser.addPositionalArgument("DATA", "the data file");
-    parser.addOption(QCommandLineOption("negate-outcome"));
+    for (const QString& name : switch_options)
+        parser.addOption(QCommandLineOption(name));
     for (const QString& name : value_options)
         parser.addOption(QCommandLineOption(name, QString(), "value"));
 }
@@ -143,8 +173,8 @@ UsageError parser_error(const QCommandLineParser& parser, const QStringList& arg
         if (!arg.startsWith('-') || arg == "-")
             continue;
         const QString option = arg.section('=', 0, 0);
-        if (option == "--negate-outcome" && arg.contains('='))
-            return UsageError{"option --negate-outcome takes no value."};
+        if (switch_options.contains(option.mid(2)) && arg.contains('='))
+            return UsageError{"option " + option + " takes no value."};
         QString name = option;
         while (name.startsWith('-'))
             name.remove(0, 1);
@@ -171,6 +201,10 @@ Options parse(const QStringList& args) {
     }
     Options o;
     o.negate_outcome = parser.isSet("negate-outcome");
+    o.extended = parser.isSet("extended");
+    o.both_outcomes = parser.isSet("both-outcomes");
+    o.exclude_csa = parser.isSet("exclude-csa");
+    o.exclude = parser.value("exclude");
     o.outcome = parser.value("outcome");
     if (parser.isSet("conditions"))
         o.conditions = parser.value("conditions").split(',');
@@ -183,6 +217,8 @@ Options parse(const QStringList& args) {
             o.frequency = read_number(value, "--freq");
         else if (name == "cons")
             o.consistency = read_number(value, "--cons");
+        else if (name == "pri")
+            o.pri = read_number(value, "--pri");
         else if (name == "max-primes")
             o.max_primes = read_count(value, "--max-primes");
         else if (name == "chart")
@@ -234,6 +270,73 @@ std::map<std::string, int> parse_expectations(const QString& text, const QString
         result[name.toStdString()] = value;
     }
     return result;
+}
+
+// The configurations --exclude names, as cubes over the conditions: a 0/1/-
+// string in condition order or a product of (negated) condition names.
+std::vector<Cube> parse_exclusions(const QString& text, const QStringList& conditions) {
+    std::vector<Cube> cubes;
+    if (text.isEmpty())
+        return cubes;
+    const int k = conditions.size();
+    for (const QString& entry : text.split(',')) {
+        Cube cube;
+        static const QRegularExpression code_string("^[01-]+$");
+        if (entry.size() == k && code_string.match(entry).hasMatch()) {
+            for (int j = 0; j < k; ++j) {
+                if (entry[j] == '-')
+                    continue;
+                cube.care |= Configuration{1} << j;
+                if (entry[j] == '1')
+                    cube.value |= Configuration{1} << j;
+            }
+            cubes.push_back(cube);
+            continue;
+        }
+        for (QString literal : entry.split('*')) {
+            const bool negated = literal.startsWith('~');
+            if (negated)
+                literal.remove(0, 1);
+            const int j = conditions.indexOf(literal);
+            if (j < 0)
+                throw UsageError{"--exclude names \"" + entry +
+                                 "\", which is neither a product of the chosen conditions (" +
+                                 conditions.join(", ") + ") nor a string of " + QString::number(k) +
+                                 " 0, 1 or -."};
+            const Configuration bit = Configuration{1} << j;
+            if ((cube.care & bit) && (((cube.value & bit) != 0) == negated))
+                throw UsageError{"--exclude names \"" + entry + "\", which holds " + literal +
+                                 " both present and absent."};
+            cube.care |= bit;
+            if (!negated)
+                cube.value |= bit;
+        }
+        cubes.push_back(cube);
+    }
+    return cubes;
+}
+
+// Past this many configurations an exclusion is refused rather than listed.
+constexpr std::uint64_t max_excluded = 1u << 20;
+
+// The remainders the cubes name; a configuration cases occupy (a row of the
+// coded table) is not a remainder and is refused when named alone.
+std::vector<Configuration> excluded_remainders(const std::vector<Cube>& cubes, int k,
+                                               const Configurations& held,
+                                               const std::vector<std::string>& names) {
+    for (const Cube& c : cubes) {
+        const Configuration all = k >= 32 ? ~Configuration{0} : (Configuration{1} << k) - 1;
+        if (c.care == all && held.count(c.value))
+            throw DataError{"--exclude names " +
+                            QString::fromStdString(configuration_text(c.value, names)) +
+                            ", a row of the truth table; only remainders can be excluded."};
+    }
+    const CoveredRemainders found = covered_remainders(cubes, k, held, max_excluded);
+    if (found.count > max_excluded)
+        throw DataError{QString("--exclude names %1 remainders; at most %2 can be excluded.")
+                            .arg(found.count)
+                            .arg(max_excluded)};
+    return found.listed;
 }
 
 // The data file read into a sheet by the reader of File > Open.
@@ -322,6 +425,7 @@ QString run_analysis(const Options& o) {
     if (!not_sets.isEmpty())
         throw DataError{not_sets};
     const std::map<std::string, int> expected = parse_expectations(o.expect, o.conditions);
+    const std::vector<Cube> exclusions = parse_exclusions(o.exclude, o.conditions);
 
     std::unique_ptr<StringData> case_ids;
     if (!o.case_id.isEmpty())
@@ -329,32 +433,61 @@ QString run_analysis(const Options& o) {
     std::vector<std::string> conditions;
     for (const QString& c : o.conditions)
         conditions.push_back(c.toStdString());
-    const std::string outcome = ((o.negate_outcome ? "~" : "") + o.outcome).toStdString();
-    TruthTable tt;
-    build_truth_table(tt, conditions, outcome, case_ids.get(),
-                      [&sheet](const std::string& name) { return sheet_column(&sheet, name); },
-                      {}, observed_only);
-    // Cases that take no part in any row are named, so that a study never
-    // loses them without a word; the analysis goes on.
-    for (const std::string& lost : {tt.missing_text(), tt.half_membership_text()})
-        if (!lost.empty())
-            print_error("warning: " + QString::fromStdString(lost));
+    CodingThresholds thresholds;
+    thresholds.frequency = o.frequency;
+    thresholds.consistency = o.consistency;
+    thresholds.pri = o.pri;
 
-    const CodedTruthTable coded = code_truth_table(tt, path, o.frequency, o.consistency);
-    PolicyChoices choices(o.chart, expected);
     QString report;
-    StringSink sink(&report);
-    Writer writer(&sink);
-    QCA qca(choices, writer, coded.table, tt, case_ids.get(), coded.consistency_cutoff,
-            coded.frequency_cutoff);
-    qca.prime_cap = o.max_primes;
-    qca.minimize_standard(case_ids != nullptr);
-    if (qca.too_many_primes)
-        throw DataError{QString("too many prime implicants: a minimisation stopped at %1 "
-                                "(--max-primes). Please use fewer conditions.")
-                            .arg(o.max_primes)};
-    if (!choices.refusal.empty())
-        throw DataError{"refused: " + QString::fromStdString(choices.refusal) + "."};
+    // With --both-outcomes the negation follows, as a user would run it next
+    // in the same session.
+    for (bool negated : o.both_outcomes ? std::vector<bool>{o.negate_outcome, !o.negate_outcome}
+                                        : std::vector<bool>{o.negate_outcome}) {
+        const std::string outcome = ((negated ? "~" : "") + o.outcome).toStdString();
+        TruthTable tt;
+        build_truth_table(
+            tt, conditions, outcome, case_ids.get(),
+            [&sheet](const std::string& name) { return sheet_column(&sheet, name); }, {},
+            observed_only);
+        // Cases that take no part in any row are named, so that a study never
+        // loses them without a word; the analysis goes on.
+        for (const std::string& lost : {tt.missing_text(), tt.half_membership_text()})
+            if (!lost.empty())
+                print_error("warning: " + QString::fromStdString(lost));
+
+        const CodedTruthTable coded = code_truth_table(tt, path, thresholds);
+        const int k = static_cast<int>(conditions.size());
+        const Configurations held = coded_configurations(coded.table.rows, k);
+        std::vector<Configuration> excluded =
+            excluded_remainders(exclusions, k, held, coded.table.condition_names);
+        if (o.exclude_csa) {
+            std::vector<Configuration> contradictory;
+            if (!opposite_simplifying_assumptions(tt, thresholds, held, contradictory,
+                                                  max_excluded))
+                throw DataError{QString("the parsimonious solution of the negated outcome uses "
+                                        "more than %1 remainders; they cannot be excluded.")
+                                    .arg(max_excluded)};
+            excluded.insert(excluded.end(), contradictory.begin(), contradictory.end());
+            std::sort(excluded.begin(), excluded.end());
+            excluded.erase(std::unique(excluded.begin(), excluded.end()), excluded.end());
+        }
+        PolicyChoices choices(o.chart, expected);
+        StringSink sink(&report);
+        Writer writer(&sink);
+        QCA qca(choices, writer, coded.table, tt, case_ids.get(), coded.consistency_cutoff,
+                coded.frequency_cutoff);
+        qca.prime_cap = o.max_primes;
+        qca.extended = o.extended;
+        qca.threshold_lines = threshold_lines(thresholds);
+        qca.excluded = excluded;
+        qca.minimize_standard(case_ids != nullptr);
+        if (qca.too_many_primes)
+            throw DataError{QString("too many prime implicants: a minimisation stopped at %1 "
+                                    "(--max-primes). Please use fewer conditions.")
+                                .arg(o.max_primes)};
+        if (!choices.refusal.empty())
+            throw DataError{"refused: " + QString::fromStdString(choices.refusal) + "."};
+    }
     return report;
 }
 

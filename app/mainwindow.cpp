@@ -56,6 +56,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     statusBar()->addWidget(selection_count);
 
     lastDirectory = app_settings().value("path").toString();
+    ui->actionExtended_Reports->setChecked(app_settings().value("extendedReports", false).toBool());
     modified = false;
     showMaximized();
     update_menus();

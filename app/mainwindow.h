@@ -76,6 +76,9 @@ public:
     bool open_file(const QString& name);
     bool write_csv(const QString& file_name);
     QString file_name() const { return fileName; }
+    // Analyze > Extended Reports: the truth table analyses add PRI figures,
+    // the thresholds typed, model ambiguity and the remainders used.
+    bool extended_reports() const;
 
     // The analysis model of the last truth table run, the case labels that
     // came with it (null when none were asked for) and the truth table window.
@@ -110,6 +113,7 @@ private slots:
     void on_actionSubset_Superset_Analysis_triggered();
     void on_actionDescriptives_triggered();
     void on_actionXY_Plot_triggered();
+    void on_actionExtended_Reports_triggered(bool on);
     void on_tableWidget_cellChanged(int row, int column);
     void on_tableWidget_itemSelectionChanged();
 

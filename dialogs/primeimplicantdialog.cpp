@@ -148,3 +148,7 @@ void PrimeImplicantDialog::on_ok_clicked() {
 void PrimeImplicantDialog::on_cancel_clicked() {
     reject();
 }
+
+void PrimeImplicantDialog::on_allMinimal_clicked() {
+    done(AllMinimal);
+}

@@ -36,6 +36,11 @@ public:
                          const QStringList& coverage, MinFun* mf, QWidget* parent = nullptr);
     ~PrimeImplicantDialog() override;
 
+    // exec() result of "All Minimal Solutions": the user asks for every
+    // minimal cover rather than one chosen by hand; nothing is added to the
+    // solution of the MinFun.
+    static constexpr int AllMinimal = 2;
+
     // Names the solution being built ("parsimonious") in the line that says
     // what the chart is for.
     void set_solution(const QString& name);
@@ -57,6 +62,7 @@ private slots:
     void on_reset_clicked();
     void on_ok_clicked();
     void on_cancel_clicked();
+    void on_allMinimal_clicked();
 
 private:
     // A prime was checked or unchecked.

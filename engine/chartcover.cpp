@@ -206,6 +206,11 @@ bool PolicyChoices::complete_solution(const PrimeChart& chart,
     case ChartPolicy::minimal:
         break;
     }
+    return every_minimal_cover(chart, limits, covers, refusal);
+}
+
+bool every_minimal_cover(const PrimeChart& chart, const CoverLimits& limits,
+                         std::vector<std::vector<int>>& covers, std::string& refusal) {
     MinimalCovers found = minimal_covers(chart, limits);
     if (found.refused) {
         refusal = found.reason;

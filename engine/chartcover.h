@@ -44,6 +44,11 @@ struct MinimalCovers {
 };
 MinimalCovers minimal_covers(const PrimeChart& chart, const CoverLimits& limits = CoverLimits());
 
+// The covers "minimal" reports: every minimal cover, or false with the
+// reason the search refused (a sentence fragment, lower case, no stop).
+bool every_minimal_cover(const PrimeChart& chart, const CoverLimits& limits,
+                         std::vector<std::vector<int>>& covers, std::string& refusal);
+
 // The answers of a run without a user: the chart by the policy, the
 // expectations by condition name (conditions not named: present or absent).
 class PolicyChoices : public AnalysisChoices {

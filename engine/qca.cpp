@@ -1,10 +1,12 @@
 #include "engine/qca.h"
 
+#include "engine/chartcover.h"
 #include "engine/crpitbl.h"
 #include "engine/crqm.h"
 #include "engine/minfun.h"
 #include "engine/solution.h"
 #include "engine/ttable.h"
+#include "truthtable/contradictions.h"
 #include "truthtable/truthtable.h"
 
 #include <algorithm>
@@ -101,6 +103,21 @@ bool QCA::qm(MinFun* mf, const std::string& solution) {
         }
         chart = crPITbl_reduceChart(mf);
     }
+    ambiguity.clear();
+    if (chart && extended) {
+        // Counted by the same search as "All Minimal Solutions", whichever
+        // cover the user picks.
+        const CoverLimits limits;
+        const MinimalCovers all = minimal_covers(*chart, limits);
+        if (!all.refused)
+            ambiguity = all.covers.size() == 1
+                            ? QString("model ambiguity: 1 minimal solution")
+                            : QString("model ambiguity: %1 minimal solutions").arg(all.covers.size());
+        else if (all.steps <= limits.steps)
+            ambiguity = QString("model ambiguity: more than %1 minimal solutions").arg(limits.covers);
+        else
+            ambiguity = "model ambiguity: not counted (" + QString::fromStdString(all.reason) + ")";
+    }
     std::vector<std::vector<int>> covers(1);
     if (chart) {
         chart->solution = solution;
@@ -149,10 +166,16 @@ void QCA::elim_step_two(const std::string& name, bool write_cases, bool plain) {
     writer.write(" ---").nl();
     if (!section_note.isEmpty())
         writer.write(section_note).nl();
+    const bool more = extended && !plain;
+    if (more && !ambiguity.isEmpty())
+        writer.write(ambiguity).nl();
     if (frequency_cutoff != 0)
         writer.write("frequency cutoff: ").write(frequency_cutoff).nl();
     if (consistency_cutoff != 0)
         writer.write("consistency cutoff: ").write(consistency_cutoff).nl();
+    if (more)
+        for (const QString& line : threshold_lines)
+            writer.write(line).nl();
 
     Solution* solution = &solutions().intermediate;
     if (upper == "COMPLEX") {
@@ -174,9 +197,92 @@ void QCA::elim_step_two(const std::string& name, bool write_cases, bool plain) {
     // The heading is followed by an empty line, then one term per line.
     for (int i = heading + 2; i < lines.size() && !lines[i].isEmpty(); ++i)
         solution->add_term(lines[i].toStdString(), truth_table);
-    solution->write(truth_table, plain ? "ru" : "ruc", true, plain, writer);
+    solution->write(truth_table, plain ? "ru" : more ? "rucp" : "ruc", true, plain, writer);
     if (write_cases)
         solution->write_cases(truth_table, case_names, plain, writer);
+    if (!more)
+        return;
+    if (upper == "PARSIMONIOUS") {
+        write_remainders("simplifying assumptions", *solution);
+        if (!excluded.empty()) {
+            writer.write("excluded remainders: ").write(static_cast<unsigned long>(excluded.size())).nl();
+            std::vector<Configuration> sorted = excluded;
+            std::sort(sorted.begin(), sorted.end());
+            for (Configuration c : sorted)
+                writer.write(configuration_text(c, coded.condition_names)).nl();
+            writer.nl();
+        }
+    } else if (upper == "INTERMEDIATE") {
+        write_remainders("easy counterfactuals", *solution);
+    }
+}
+
+namespace {
+
+// Past this many remainders only their number is written.
+constexpr std::size_t listed_remainders = 1000;
+
+} // namespace
+
+void QCA::write_remainders(const std::string& label, const Solution& solution) {
+    const int k = static_cast<int>(coded.condition_names.size());
+    const CoveredRemainders found = covered_remainders(
+        cubes_of(solution.terms), k, held_configurations(), listed_remainders);
+    writer.write(label).write(": ").write(static_cast<unsigned long>(found.count)).nl();
+    if (found.count <= listed_remainders)
+        for (Configuration c : found.listed)
+            writer.write(configuration_text(c, coded.condition_names)).nl();
+    writer.nl();
+}
+
+void QCA::write_contradictions(const std::vector<Solution>& parsimonious) {
+    std::vector<Cube> both;
+    Configurations both_held;
+    if (!ParsimoniousMemory::session().remember(truth_table, parsimonious, held_configurations(),
+                                                both, both_held) ||
+        !extended)
+        return;
+    const CoveredRemainders found =
+        covered_remainders(both, static_cast<int>(coded.condition_names.size()), both_held,
+                           listed_remainders);
+    writer.write("contradictory simplifying assumptions: ")
+        .write(static_cast<unsigned long>(found.count))
+        .nl();
+    if (found.count <= listed_remainders)
+        for (Configuration c : found.listed)
+            writer.write(configuration_text(c, coded.condition_names)).nl();
+    writer.nl();
+}
+
+std::vector<std::string> QCA::rows_with_exclusions() const {
+    std::vector<std::string> rows = coded.rows;
+    if (excluded.empty())
+        return rows;
+    const int k = static_cast<int>(coded.condition_names.size());
+    Configurations pending(excluded.begin(), excluded.end());
+    for (std::string& row : rows) {
+        const Configurations one = coded_configurations({row}, k);
+        if (!one.empty() && pending.erase(*one.begin()))
+            row.back() = '0';
+    }
+    std::vector<Configuration> added(pending.begin(), pending.end());
+    std::sort(added.begin(), added.end());
+    for (Configuration c : added)
+        rows.push_back(configuration_row(c, k, '0'));
+    return rows;
+}
+
+Configurations QCA::held_configurations() const {
+    return coded_configurations(rows_with_exclusions(),
+                                static_cast<int>(coded.condition_names.size()));
+}
+
+TTable* QCA::start_min_excluding() {
+    std::vector<std::string> rows = rows_with_exclusions();
+    std::swap(coded.rows, rows);
+    TTable* table = start_min();
+    std::swap(coded.rows, rows);
+    return table;
 }
 
 bool QCA::ask_expectations() {
@@ -274,10 +380,20 @@ void QCA::minimize_standard(bool write_cases) {
         return;
     const std::vector<Solution> complex = write_sections("complex", write_cases, false);
 
-    MinFun_mfSetMat1(engine.function.get(), "1-L");
-    if (!qm(engine.function.get(), "parsimonious"))
+    // Excluded remainders are coded 0 from here on.
+    Engine excluding;
+    MinFun* function = engine.function.get();
+    if (!excluded.empty()) {
+        excluding.table.reset(start_min_excluding());
+        excluding.function.reset(new MinFun(excluding.table.get()));
+        function = excluding.function.get();
+    }
+    MinFun_mfSetMat1(function, "1-L");
+    if (!qm(function, "parsimonious"))
         return;
     const std::vector<Solution> parsimonious = write_sections("parsimonious", write_cases, false);
+    parsimonious_found = parsimonious;
+    write_contradictions(parsimonious);
 
     if (!ask_expectations())
         return;
@@ -289,6 +405,7 @@ void QCA::minimize_standard(bool write_cases) {
         std::vector<std::string> rows;
         QStringList pairs;
         std::vector<QString> reports;
+        QString ambiguity;
     };
     std::vector<Derived> derived;
     for (std::size_t c = 0; c < complex.size(); ++c) {
@@ -320,7 +437,7 @@ void QCA::minimize_standard(bool write_cases) {
             MinFun_mfSetMatdc(intermediate.function.get(), "-");
             if (!qm(intermediate.function.get(), "intermediate"))
                 return;
-            derived.push_back({key, QStringList{pair}, reports});
+            derived.push_back({key, QStringList{pair}, reports, ambiguity});
         }
     }
     std::size_t sections = 0;
@@ -335,6 +452,7 @@ void QCA::minimize_standard(bool write_cases) {
             section_count = static_cast<int>(sections);
             if (derived.size() > 1)
                 section_note = "from " + d.pairs.join("; ");
+            ambiguity = d.ambiguity;
             assumptions = kept;
             elim_step_two("intermediate", write_cases, false);
         }
@@ -342,6 +460,7 @@ void QCA::minimize_standard(bool write_cases) {
     writer.buffer.clear();
     section_number = section_count = 0;
     section_note.clear();
+    ambiguity.clear();
 }
 
 void QCA::minimize(const std::string& mat1, const std::string& mat0, const std::string& dc,
@@ -354,4 +473,32 @@ void QCA::minimize(const std::string& mat1, const std::string& mat0, const std::
     MinFun_mfSetMatdc(engine.function.get(), dc.c_str());
     if (qm(engine.function.get(), "truth table"))
         write_sections("truth table", write_cases, plain);
+}
+
+std::vector<Solution> QCA::parsimonious_solutions() {
+    Engine engine;
+    engine.table.reset(start_min_excluding());
+    engine.function.reset(new MinFun(engine.table.get()));
+    MinFun_mfSetMat1(engine.function.get(), "1-L");
+    std::vector<Solution> found;
+    const bool saved_extended = extended;
+    extended = false;
+    const bool answered = qm(engine.function.get(), "parsimonious");
+    extended = saved_extended;
+    if (!answered)
+        return found;
+    for (const QString& report : reports) {
+        const QStringList lines = report.split(QLatin1Char('\n'));
+        Solution solution;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!lines[i].contains("TRUTH TABLE SOLUTION"))
+                continue;
+            for (int t = i + 2; t < lines.size() && !lines[t].isEmpty(); ++t)
+                solution.add_term(lines[t].toStdString(), truth_table);
+            break;
+        }
+        found.push_back(solution);
+    }
+    reports.clear();
+    return found;
 }

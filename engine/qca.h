@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/minfun.h"
+#include "engine/remainders.h"
+#include "engine/solution.h"
 #include "output/writer.h"
 
 #include <QString>
@@ -74,6 +76,26 @@ public:
     // Set once a minimisation of this run stopped at the prime implicant cap:
     // its report says so, and a batch run must not end as a success.
     bool too_many_primes = false;
+    // An extended report adds to each section: the model ambiguity of a tied
+    // chart, `threshold_lines` under the cutoff lines, the PRI of every term
+    // and of the solution, and the remainders the parsimonious solution
+    // (simplifying assumptions) and the intermediate solution (easy
+    // counterfactuals) cover. Plain runs never show these.
+    bool extended = false;
+    QStringList threshold_lines;
+    // Remainders treated as coded 0 for the parsimonious and intermediate
+    // solutions, so that they cannot become simplifying assumptions; the
+    // complex solution does not use remainders and is unchanged.
+    std::vector<Configuration> excluded;
+    // The parsimonious solutions of the last standard run, one per section.
+    std::vector<Solution> parsimonious_found;
+    // The parsimonious solutions of the coded table without writing anything
+    // (a tie answered by the choices as usual); empty when cancelled.
+    std::vector<Solution> parsimonious_solutions();
+    // The configurations the minimised table holds: the coded rows, the
+    // excluded remainders among them.
+    Configurations held_configurations() const;
+
     // Writes the visible section of the captured report in `writer.buffer`.
     void elim_step_two(const std::string& name, bool write_cases, bool plain);
     // Asks for the expectations and derives the configurations of the
@@ -85,6 +107,16 @@ private:
     void derive_intermediate(std::vector<std::string>& rows);
     // Writes a section per captured report and returns the solutions written.
     std::vector<Solution> write_sections(const std::string& name, bool write_cases, bool plain);
+    // The coded rows with the excluded remainders coded 0.
+    std::vector<std::string> rows_with_exclusions() const;
+    // An engine table of the coded rows with the exclusions.
+    TTable* start_min_excluding();
+    // Remembers the parsimonious solutions for the session and, in an
+    // extended report, writes the remainders that they and those of the
+    // negated outcome (minimised before on the same cases) both use.
+    void write_contradictions(const std::vector<Solution>& parsimonious);
+    // The extended report's lines after a solution's table.
+    void write_remainders(const std::string& label, const Solution& solution);
 
     double consistency_cutoff;
     TruthTable& truth_table;
@@ -102,6 +134,8 @@ private:
     int section_number = 0;
     int section_count = 0;
     QString section_note;
+    // "model ambiguity: ..." of the last qm when its chart was tied.
+    QString ambiguity;
 };
 
 // The solutions of the last minimisation, kept for the life of the process:

@@ -119,11 +119,16 @@ void Solution::write(TruthTable& tt, const std::string& letters, bool summary, b
 
     w.spaces(width);
     for (char l : letters)
-        w.write(l == 'r' ? "   raw     " : l == 'u' ? "  unique   " : "           ");
+        w.write(l == 'r'   ? "   raw     "
+                : l == 'u' ? "  unique   "
+                : l == 'p' ? "    PRI    "
+                           : "           ");
     w.nl();
     w.spaces(width);
     for (char l : letters)
-        w.write(l == 'r' || l == 'u' ? " coverage   " : l == 'c' ? "consistency " : "            ");
+        w.write(l == 'r' || l == 'u'   ? " coverage   "
+                : l == 'c' || l == 'p' ? "consistency "
+                                       : "            ");
     w.nl();
     w.spaces(width);
     for (size_t i = 0; i < letters.size(); ++i)
@@ -134,11 +139,15 @@ void Solution::write(TruthTable& tt, const std::string& letters, bool summary, b
     const bool with_unique = letters.find('u') != std::string::npos;
     const TruthTable::SolutionSums sums = tt.calc_solution(terms, with_unique);
     const std::vector<Fit> term_fits = fits(tt, sums, with_unique);
+    const bool with_pri = letters.find('p') != std::string::npos;
     for (size_t i = 0; i < terms.size(); ++i) {
         const Fit& f = term_fits[i];
         w.write(terms[i].to_string()).spaces(width - terms[i].text_length());
         for (char l : letters) {
-            const float v = l == 'r' ? f.raw_coverage : l == 'u' ? f.unique_coverage : f.consistency;
+            const float v = l == 'r'   ? f.raw_coverage
+                            : l == 'u' ? f.unique_coverage
+                            : l == 'p' ? pri(tt, static_cast<int>(i))
+                                       : f.consistency;
             w.write(static_cast<double>(v), 12);
         }
         w.nl();
@@ -151,7 +160,36 @@ void Solution::write(TruthTable& tt, const std::string& letters, bool summary, b
     w.write("solution coverage: ").write(sums.all_xy / outcome_total(tt)).nl();
     if (!plain)
         w.write("solution consistency: ").write(sums.all_xy / sums.all_x).nl();
+    if (with_pri)
+        w.write("solution PRI: ").write(pri(tt)).nl();
     w.nl();
+}
+
+namespace {
+
+// PRI from a membership's sums, the way the truth table window computes a
+// row's: (raw - c) / (1 - c) with c the share of the membership that lies in
+// both the outcome and its negation.
+float pri_of(float sum_x, float sum_xy, float sum_xyny) {
+    const float raw = sum_xy / sum_x;
+    const float c = sum_xyny / sum_x;
+    return (raw - c) / (1 - c);
+}
+
+} // namespace
+
+float Solution::pri(TruthTable& tt, int index) {
+    int n = 0;
+    float sum_x = 0, sum_xy = 0, sum_xny = 0, sum_xyny = 0;
+    tt.calc_min(terms[static_cast<std::size_t>(index)], &n, &sum_x, &sum_xy, &sum_xny, &sum_xyny);
+    return pri_of(sum_x, sum_xy, sum_xyny);
+}
+
+float Solution::pri(TruthTable& tt) {
+    int n = 0;
+    float sum_xy = 0, sum_xyny = 0, sum_x = 0;
+    tt.calc_max(terms, nullptr, &n, &sum_xy, &sum_xyny, &sum_x);
+    return pri_of(sum_x, sum_xy, sum_xyny);
 }
 
 double combined_score(double consistency, double raw_coverage) {

@@ -30,7 +30,8 @@ public:
     void make_intermediate(int index, const Term& expectation, Term& result) const;
 
     // The solution table; letters choose the columns: "r" raw coverage,
-    // "u" unique coverage, "c" consistency.
+    // "u" unique coverage, "c" consistency, "p" PRI consistency (which also
+    // adds the line "solution PRI:").
     void write(TruthTable& tt, const std::string& letters, bool summary, bool plain, Writer& w);
     void write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w);
 
@@ -53,6 +54,10 @@ public:
                           bool with_unique) const;
     float coverage(TruthTable& tt);
     float consistency(TruthTable& tt);
+    // PRI consistency of term `index` and of the solution, over the same
+    // cases and sums as their consistency.
+    float pri(TruthTable& tt, int index);
+    float pri(TruthTable& tt);
 
     std::vector<Term> terms;
 };

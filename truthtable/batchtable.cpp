@@ -57,23 +57,43 @@ double as_shown(double value) { return QString::number(value, 'g', 6).toDouble()
 
 } // namespace
 
-CodedTruthTable code_truth_table(const TruthTable& tt, const QString& file_name, double frequency,
-                                 double consistency) {
+QStringList threshold_lines(const CodingThresholds& thresholds) {
+    const auto number = [](double v) { return QString::number(v, 'g', 6); };
+    QStringList lines{"frequency threshold: " + number(thresholds.frequency),
+                      "consistency threshold: " + number(thresholds.consistency)};
+    if (thresholds.pri)
+        lines << "PRI threshold: " + number(*thresholds.pri);
+    return lines;
+}
+
+bool coded_positive(const std::optional<double>& raw, const std::optional<double>& pri,
+                    const CodingThresholds& thresholds) {
+    if (!raw || *raw < thresholds.consistency)
+        return false;
+    return !thresholds.pri || (pri && *pri >= *thresholds.pri);
+}
+
+CodedTruthTable code_truth_table(const TruthTable& tt, const QString& file_name,
+                                 const CodingThresholds& thresholds) {
     CodedTruthTable coded;
     coded.table.file_name = file_name.toStdString();
     coded.table.outcome_name = tt.outcome_name;
     coded.table.condition_names = tt.condition_names;
     const std::size_t k = tt.condition_names.size();
     for (const CALC_DATA& row : tt.rows) {
-        if (frequency > row.nexist)
+        if (thresholds.frequency > row.nexist)
             continue;
         coded.frequency_cutoff = std::min(coded.frequency_cutoff, static_cast<double>(row.nexist));
         // Rows without cases show no consistency and are coded 0.
-        const bool has_consistency = row.sum_x != 0 && row.nexist != 0;
-        const double raw = has_consistency ? as_shown(static_cast<double>(row.sum_xy / row.sum_x)) : 0;
-        const bool positive = has_consistency && raw >= consistency;
+        const RowConsistency figures = row_consistency(row);
+        std::optional<double> raw, pri;
+        if (figures.has_raw)
+            raw = as_shown(static_cast<double>(figures.raw));
+        if (figures.has_pri)
+            pri = as_shown(static_cast<double>(figures.pri));
+        const bool positive = coded_positive(raw, pri, thresholds);
         if (positive)
-            coded.consistency_cutoff = std::min(coded.consistency_cutoff, raw);
+            coded.consistency_cutoff = std::min(coded.consistency_cutoff, *raw);
         std::string text;
         for (std::size_t j = 0; j < k; ++j)
             text += (row.combination >> j) & 1 ? '1' : '0';

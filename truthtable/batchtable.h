@@ -3,7 +3,9 @@
 #include "engine/qca.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,29 @@ bool build_truth_table(TruthTable& tt, const std::vector<std::string>& condition
                        const std::function<bool(unsigned long, unsigned long)>& progress = {},
                        bool observed_only = false);
 
-// The truth table after Delete and code: rows with fewer cases than
-// `frequency` deleted, the others coded 1 when their raw consistency, as the
-// window shows it, is at least `consistency`, else 0. Also the cutoffs the
+// What the user types into Delete and code: rows with fewer cases than
+// `frequency` go; the others are coded 1 when their raw consistency reaches
+// `consistency` and, when a PRI threshold is given, their PRI reaches it too.
+struct CodingThresholds {
+    double frequency = 1;
+    double consistency = 0.8;
+    std::optional<double> pri;
+};
+
+// The thresholds as an extended report prints them under the cutoff lines:
+// "frequency threshold: 1", "consistency threshold: 0.8" and, when given,
+// "PRI threshold: 0.7".
+QStringList threshold_lines(const CodingThresholds& thresholds);
+
+// The code Delete and code gives a kept row from the figures it shows; a
+// figure the row does not show (no cases, undefined PRI) counts as below any
+// threshold.
+bool coded_positive(const std::optional<double>& raw, const std::optional<double>& pri,
+                    const CodingThresholds& thresholds);
+
+// The truth table after Delete and code: rows with fewer cases than the
+// frequency threshold deleted, the others coded by coded_positive() from
+// their figures as the window shows them. Also the cutoffs the
 // window then reports: the smallest number of cases left (10000 when no row
 // is left) and the smallest raw consistency of a row coded 1 (1 when none).
 struct CodedTruthTable {
@@ -44,5 +66,5 @@ struct CodedTruthTable {
     double frequency_cutoff = 10000;
     double consistency_cutoff = 1;
 };
-CodedTruthTable code_truth_table(const TruthTable& tt, const QString& file_name, double frequency,
-                                 double consistency);
+CodedTruthTable code_truth_table(const TruthTable& tt, const QString& file_name,
+                                 const CodingThresholds& thresholds);

@@ -21,6 +21,25 @@ inline float min3(float x, float y, float ny) {
 
 } // namespace
 
+RowConsistency row_consistency(const CALC_DATA& row) {
+    RowConsistency f;
+    if (row.sum_x == 0 || row.nexist == 0)
+        return f;
+    f.has_raw = true;
+    f.raw = row.sum_xy / row.sum_x;
+    const float c = row.sum_xyny / row.sum_x;
+    const float pri = (f.raw - c) / (1 - c);
+    if (row.sum_x - row.sum_xyny == 0)
+        return f;
+    const float q = (row.sum_xny - row.sum_xyny) / (row.sum_x - row.sum_xyny) + pri;
+    if (q == 0)
+        return f;
+    f.has_pri = f.has_sym = true;
+    f.pri = pri;
+    f.sym = pri / q;
+    return f;
+}
+
 bool compare_nexist_and_combination_descending(CALC_DATA a, CALC_DATA b) {
     return a.nexist > b.nexist || (a.nexist == b.nexist && a.combination < b.combination);
 }

@@ -9,6 +9,8 @@ CodeDeleteDialog::CodeDeleteDialog(QString outcome_name, bool analysis_mode, QWi
     if (analysis_mode) {
         ui->label_2->hide();
         ui->code_edit->hide();
+        ui->label_3->hide();
+        ui->pri->hide();
     } else {
         ui->label_2->setText("and set " + outcome_name + " to 1 for rows with consist >=");
     }
@@ -26,6 +28,12 @@ double CodeDeleteDialog::getCode() const {
     return ui->code_edit->text().toDouble();
 }
 
+std::optional<double> CodeDeleteDialog::getPri() const {
+    if (ui->pri->isHidden() || ui->pri->text().trimmed().isEmpty())
+        return std::nullopt;
+    return ui->pri->text().trimmed().toDouble();
+}
+
 void CodeDeleteDialog::on_ok_clicked() {
     // A threshold that is not a number would silently delete or code every
     // row: OK is refused until both fields hold numbers.
@@ -34,6 +42,9 @@ void CodeDeleteDialog::on_ok_clicked() {
         return;
     if (!ui->code_edit->isHidden() &&
         !read_number_field(this, ui->code_edit->text(), "the consistency threshold", value))
+        return;
+    if (!ui->pri->isHidden() && !ui->pri->text().trimmed().isEmpty() &&
+        !read_number_field(this, ui->pri->text(), "the PRI consistency threshold", value))
         return;
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 namespace Ui {
 class CodeDeleteDialog;
@@ -9,7 +10,8 @@ class CodeDeleteDialog;
 
 // Asks for the thresholds of Delete and code: rows with fewer cases than the
 // frequency threshold go, the others are coded 1 from the consistency
-// threshold on. In analysis mode only the frequency threshold is asked for.
+// threshold on, and, when a PRI threshold is given, only if their PRI reaches
+// it. In analysis mode only the frequency threshold is asked for.
 class CodeDeleteDialog : public QDialog {
     Q_OBJECT
 
@@ -21,6 +23,9 @@ public:
     double getDelete() const;
     // The consistency threshold (OK is refused until it is a number).
     double getCode() const;
+    // The PRI threshold; none when the field is left empty (OK is refused
+    // until it is empty or a number).
+    std::optional<double> getPri() const;
 
 private slots:
     void on_ok_clicked();

@@ -3,6 +3,7 @@
 
 #include "app/busy.h"
 #include "app/checks.h"
+#include "app/settings.h"
 #include "truthtable/batchtable.h"
 #include "truthtable/selectvariablesdialog.h"
 #include "truthtable/stringdata.h"
@@ -62,4 +63,14 @@ void MainWindow::on_actionTruth_Table_Algorithm_triggered() {
     truth_table_window.activateWindow();
     truth_table_window.raise();
     progress.finish();
+}
+
+// Analyze > Extended Reports, kept for the next start when the user switches
+// it (a test setting the check mark leaves the stored choice alone).
+void MainWindow::on_actionExtended_Reports_triggered(bool on) {
+    app_settings().setValue("extendedReports", on);
+}
+
+bool MainWindow::extended_reports() const {
+    return ui->actionExtended_Reports->isChecked();
 }

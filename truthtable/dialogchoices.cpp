@@ -4,6 +4,7 @@
 #include "app/placement.h"
 #include "dialogs/intermediatedialog.h"
 #include "dialogs/primeimplicantdialog.h"
+#include "engine/chartcover.h"
 #include "engine/crpitbl.h"
 #include "engine/fixedstr.h"
 #include "engine/minfun.h"
@@ -11,6 +12,7 @@
 #include "engine/ttable.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -67,7 +69,20 @@ bool DialogChoices::complete_solution(const PrimeChart& chart,
     if (TruthTable* cases = analysed_cases(parent))
         show_prime_fit(dialog, chart, *cases);
     place_over(&dialog, parent ? parent->window() : nullptr);
-    if (dialog.exec() != QDialog::Accepted)
+    const int result = dialog.exec();
+    if (result == PrimeImplicantDialog::AllMinimal) {
+        // The same search, caps and texts as the command line's "--chart
+        // minimal": each minimal cover becomes a numbered solution.
+        std::string refusal;
+        if (every_minimal_cover(chart, CoverLimits(), covers, refusal))
+            return true;
+        QMessageBox box(QMessageBox::Warning, "All Minimal Solutions",
+                        "Refused: " + QString::fromStdString(refusal) + ".", QMessageBox::Ok,
+                        parent);
+        box.exec();
+        return false;
+    }
+    if (result != QDialog::Accepted)
         return false;
     std::vector<int> cover;
     Strings_String text;

@@ -30,6 +30,20 @@ struct CoveredCase {
     float x;
 };
 
+// The consistency figures of a row as the truth table window shows them, all
+// in single precision. A row without cases shows none; PRI and SYM are
+// undefined (the window shows a blank PRI cell and no SYM cell) when the
+// cases lie wholly in both the outcome and its negation.
+struct RowConsistency {
+    bool has_raw = false;
+    float raw = 0;
+    bool has_pri = false;
+    float pri = 0;
+    bool has_sym = false;
+    float sym = 0;
+};
+RowConsistency row_consistency(const CALC_DATA& row);
+
 // Orders rows by number of cases, most first, then by configuration index.
 bool compare_nexist_and_combination_descending(CALC_DATA a, CALC_DATA b);
 

@@ -7,7 +7,9 @@
 #include "app/settings.h"
 #include "dialogs/analysisdialog.h"
 #include "engine/qca.h"
+#include "truthtable/batchtable.h"
 #include "truthtable/codedeletedialog.h"
+#include "truthtable/contradictions.h"
 #include "truthtable/cumulativepercentdelegate.h"
 #include "truthtable/dialogchoices.h"
 #include "truthtable/stringdata.h"
@@ -22,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -64,6 +67,11 @@ TruthTableWindow::TruthTableWindow(QWidget* parent)
     ui->tableWidget->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     ui->tableWidget->setItemDelegate(new CumulativePercentDelegate(ui->tableWidget));
     connect(mapper, &QSignalMapper::mappedWidget, this, &TruthTableWindow::CellButtonClicked);
+    ui->tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->tableWidget, &QWidget::customContextMenuRequested, this,
+            &TruthTableWindow::show_row_menu);
+    connect(ui->tableWidget, &QTableWidget::itemChanged, this,
+            &TruthTableWindow::exclude_cell_changed);
     // How many cases the table holds and how many a missing value left out,
     // shown before the user codes the table.
     case_count = new QLabel(this);
@@ -89,6 +97,7 @@ void TruthTableWindow::init(MainWindow* mw, TruthTable* tt, StringData* sd, bool
     extra_codes = std::move(extra);
     ui->specifyAnalysis->setText(analysis_mode ? "Run" : "Specify Analysis");
     ui->standardAnalyses->setVisible(!analysis_mode);
+    ui->excludeContradictory->setVisible(!analysis_mode);
     ui->actionDelete_and_code->setText(analysis_mode ? "Delete..." : "Delete and code...");
     const BusyCursor busy;
     on_reset_clicked();
@@ -122,6 +131,9 @@ void TruthTableWindow::fit_to_grid() {
 // ------------------------------------------------------------------ the grid
 
 void TruthTableWindow::on_reset_clicked() {
+    typed_thresholds.reset();
+    excluded_rows.clear();
+    exclude_column = -1;
     QTableWidget* t = ui->tableWidget;
     const int k = static_cast<int>(truth_table->condition_names.size());
     number_column = k;
@@ -214,29 +226,21 @@ void TruthTableWindow::fill_row(int grid_row, int model_row) {
     }
 
     // Remainders (rows without cases) get no consistency figures.
-    if (analysis_mode || row.sum_x == 0 || row.nexist == 0)
+    if (analysis_mode)
         return;
-    const int raw_column = consistency_column;
-    const int pri_column = consistency_column + 1;
-    const int sym_column = consistency_column + 2;
-    const float raw = row.sum_xy / row.sum_x;
-    t->setItem(grid_row, raw_column, new NumStrTableWidgetItem(static_cast<double>(raw)));
-    const float c = row.sum_xyny / row.sum_x;
-    const float pri = (raw - c) / (1 - c);
+    const RowConsistency figures = row_consistency(row);
+    if (!figures.has_raw)
+        return;
+    t->setItem(grid_row, consistency_column,
+               new NumStrTableWidgetItem(static_cast<double>(figures.raw)));
     // PRI and SYM are undefined when the cases lie wholly in both the outcome
     // and its negation; the PRI cell then holds a single space.
-    const QString undefined(" ");
-    if (row.sum_x - row.sum_xyny == 0) {
-        t->setItem(grid_row, pri_column, new NumStrTableWidgetItem(undefined));
-        return;
-    }
-    const float q = (row.sum_xny - row.sum_xyny) / (row.sum_x - row.sum_xyny) + pri;
-    if (q == 0) {
-        t->setItem(grid_row, pri_column, new NumStrTableWidgetItem(undefined));
-        return;
-    }
-    t->setItem(grid_row, pri_column, new NumStrTableWidgetItem(static_cast<double>(pri)));
-    t->setItem(grid_row, sym_column, new NumStrTableWidgetItem(static_cast<double>(pri / q)));
+    t->setItem(grid_row, consistency_column + 1,
+               figures.has_pri ? new NumStrTableWidgetItem(static_cast<double>(figures.pri))
+                               : new NumStrTableWidgetItem(QString(" ")));
+    if (figures.has_sym)
+        t->setItem(grid_row, consistency_column + 2,
+                   new NumStrTableWidgetItem(static_cast<double>(figures.sym)));
 }
 
 void TruthTableWindow::CellButtonClicked(QWidget* button) {
@@ -267,6 +271,81 @@ void TruthTableWindow::on_tableWidget_itemSelectionChanged() {
     ui->actionDelete_current_row->setEnabled(selected);
     ui->actionDelete_current_row_to_last_row->setEnabled(selected);
     ui->actionDelete_first_row_to_current_row->setEnabled(selected);
+    const int r = current_row();
+    const bool remainder = r >= 0 && is_remainder(r);
+    ui->actionExclude->setEnabled(remainder);
+    ui->actionExclude->setChecked(remainder && excluded_rows.count(row_configuration(r)));
+}
+
+// ---------------------------------------------------------- excluding rows
+
+Configuration TruthTableWindow::row_configuration(int row) const {
+    Configuration c = 0;
+    for (int j = 0; j < number_column; ++j)
+        if (cell_value(row, j) == 1)
+            c |= Configuration{1} << j;
+    return c;
+}
+
+bool TruthTableWindow::is_remainder(int row) const {
+    return !analysis_mode && has_cell(row, number_column) && cell_value(row, number_column) == 0;
+}
+
+void TruthTableWindow::show_row_menu(const QPoint& at) {
+    const int row = ui->tableWidget->rowAt(at.y());
+    if (row < 0)
+        return;
+    ui->tableWidget->setCurrentCell(row, std::max(0, ui->tableWidget->columnAt(at.x())));
+    QMenu menu(this);
+    menu.addAction(ui->actionExclude);
+    menu.exec(ui->tableWidget->viewport()->mapToGlobal(at));
+}
+
+void TruthTableWindow::on_actionExclude_triggered(bool on) {
+    const int r = current_row();
+    if (r < 0 || !is_remainder(r))
+        return;
+    if (on)
+        excluded_rows.insert(row_configuration(r));
+    else
+        excluded_rows.erase(row_configuration(r));
+    show_exclude_column();
+}
+
+void TruthTableWindow::show_exclude_column() {
+    QTableWidget* t = ui->tableWidget;
+    const QSignalBlocker quiet(t);
+    const bool sorting = t->isSortingEnabled();
+    t->setSortingEnabled(false);
+    if (exclude_column < 0) {
+        exclude_column = t->columnCount();
+        t->setColumnCount(exclude_column + 1);
+        t->setHorizontalHeaderItem(exclude_column, new QTableWidgetItem("Exclude"));
+    }
+    for (int r = 0; r < t->rowCount(); ++r) {
+        if (!is_remainder(r))
+            continue;
+        QTableWidgetItem* item = t->item(r, exclude_column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            t->setItem(r, exclude_column, item);
+        }
+        item->setCheckState(excluded_rows.count(row_configuration(r)) ? Qt::Checked
+                                                                       : Qt::Unchecked);
+    }
+    t->setSortingEnabled(sorting);
+    t->viewport()->update();
+}
+
+void TruthTableWindow::exclude_cell_changed(QTableWidgetItem* item) {
+    if (exclude_column < 0 || item->column() != exclude_column || !is_remainder(item->row()))
+        return;
+    if (item->checkState() == Qt::Checked)
+        excluded_rows.insert(row_configuration(item->row()));
+    else
+        excluded_rows.erase(row_configuration(item->row()));
+    on_tableWidget_itemSelectionChanged();
 }
 
 void TruthTableWindow::on_actionDelete_current_row_triggered() {
@@ -299,13 +378,33 @@ bool TruthTableWindow::has_cell(int row, int column) const {
     return ui->tableWidget->item(row, column) != nullptr;
 }
 
+std::optional<double> TruthTableWindow::shown_number(int row, int column) const {
+    const QTableWidgetItem* item = ui->tableWidget->item(row, column);
+    if (!item)
+        return std::nullopt;
+    bool ok = false;
+    const double value = item->text().toDouble(&ok);
+    if (!ok) {
+        // The raw consistency has always been read as the grid's number, an
+        // emptied cell as 0; only a PRI that the row does not show is absent.
+        if (column == consistency_column)
+            return 0.0;
+        return std::nullopt;
+    }
+    return value;
+}
+
 void TruthTableWindow::on_actionDelete_and_code_triggered() {
     CodeDeleteDialog dialog(QString::fromStdString(truth_table->outcome_name), analysis_mode, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const BusyCursor busy;
-    const double frequency = dialog.getDelete();
-    const double consistency = dialog.getCode();
+    CodingThresholds thresholds;
+    thresholds.frequency = dialog.getDelete();
+    thresholds.consistency = dialog.getCode();
+    thresholds.pri = dialog.getPri();
+    typed_thresholds = thresholds;
+    const double frequency = thresholds.frequency;
     QTableWidget* t = ui->tableWidget;
 
     // Rows are removed after the walk, in runs of neighbours (removing them
@@ -326,9 +425,9 @@ void TruthTableWindow::on_actionDelete_and_code_triggered() {
         if (analysis_mode)
             continue;
         // A row without cases kept by a threshold of 0 or less has no raw
-        // consistency: it is coded 0.
-        const bool consistent =
-            has_cell(i, consistency_column) && cell_value(i, consistency_column) >= consistency;
+        // consistency, and a blank PRI cell no PRI: below any threshold.
+        const bool consistent = coded_positive(shown_number(i, consistency_column),
+                                               shown_number(i, consistency_column + 1), thresholds);
         t->setItem(i, outcome_column, new NumStrTableWidgetItem(QString(consistent ? "1" : "0")));
     }
     for (auto run = doomed.rbegin(); run != doomed.rend(); ++run)
@@ -404,10 +503,35 @@ void TruthTableWindow::on_standardAnalyses_clicked() {
         }
     }
     DialogChoices choices(this);
-    QCA qca(choices, Writer(main_window),
-            grid_coded_table(t, outcome_column, main_window->file_name()), *truth_table,
-            string_data, min_consistency(), min_number());
+    const CodedTable coded = grid_coded_table(t, outcome_column, main_window->file_name());
+    QCA qca(choices, Writer(main_window), coded, *truth_table, string_data, min_consistency(),
+            min_number());
+    prepare(qca, coded, true);
     qca.minimize_standard(string_data != nullptr);
+}
+
+void TruthTableWindow::prepare(QCA& qca, const CodedTable& coded, bool exclusions) {
+    qca.extended = main_window->extended_reports();
+    if (typed_thresholds)
+        qca.threshold_lines = threshold_lines(*typed_thresholds);
+    if (!exclusions)
+        return;
+    const int k = static_cast<int>(coded.condition_names.size());
+    const Configurations held = coded_configurations(coded.rows, k);
+    std::set<Configuration> excluded;
+    for (Configuration c : excluded_rows)
+        if (!held.count(c))
+            excluded.insert(c);
+    if (ui->excludeContradictory->isChecked()) {
+        // The negated outcome is coded with the thresholds typed here, the
+        // defaults when the grid was coded by hand.
+        const BusyCursor busy;
+        std::vector<Configuration> contradictory;
+        opposite_simplifying_assumptions(*truth_table, typed_thresholds.value_or(CodingThresholds()),
+                                         held, contradictory);
+        excluded.insert(contradictory.begin(), contradictory.end());
+    }
+    qca.excluded.assign(excluded.begin(), excluded.end());
 }
 
 void TruthTableWindow::on_specifyAnalysis_clicked() {
@@ -437,9 +561,10 @@ void TruthTableWindow::on_specifyAnalysis_clicked() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     DialogChoices choices(this);
-    QCA qca(choices, Writer(main_window),
-            grid_coded_table(t, outcome_column, main_window->file_name()), *truth_table,
-            string_data, min_consistency(), min_number());
+    const CodedTable coded = grid_coded_table(t, outcome_column, main_window->file_name());
+    QCA qca(choices, Writer(main_window), coded, *truth_table, string_data, min_consistency(),
+            min_number());
+    prepare(qca, coded, false);
     qca.minimize(dialog.codes_to_minimise, dialog.codes_as_false, dialog.codes_dont_care,
                  string_data != nullptr, false);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include "truthtable/batchtable.h"
+
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace Ui {
@@ -10,7 +14,10 @@ class TruthTableWindow;
 class MainWindow;
 class QLabel;
 class QSignalMapper;
+class QCA;
+class QPoint;
 class QTableWidget;
+class QTableWidgetItem;
 class StringData;
 class TruthTable;
 
@@ -40,6 +47,10 @@ public:
     int get_outcome_column() const { return outcome_column; }
     int get_consistency_column() const { return consistency_column; }
     int get_cases_column() const { return cases_column; }
+    // The "Exclude" column, shown once a row is excluded; -1 before.
+    int get_exclude_column() const { return exclude_column; }
+    // The configurations marked "Exclude" (kept until the grid is rebuilt).
+    const std::set<Configuration>& excluded() const { return excluded_rows; }
 
     // Column of "number"; one value for the process, since the cumulative
     // percentage delegate reads it as well.
@@ -60,9 +71,22 @@ public slots:
     void on_actionDelete_and_code_triggered();
     void on_actionSave_as_CSV_triggered();
     void CellButtonClicked(QWidget* button);
+    // Marks the current row, which must have no cases, as excluded from the
+    // simplifying assumptions, or takes the mark off.
+    void on_actionExclude_triggered(bool on);
 
 private:
     void fill_row(int grid_row, int model_row);
+    // The configuration a grid row shows (bit j: condition j present).
+    Configuration row_configuration(int row) const;
+    bool is_remainder(int row) const;
+    // Adds the "Exclude" column: a check box on every row without cases.
+    void show_exclude_column();
+    void show_row_menu(const QPoint& at);
+    void exclude_cell_changed(QTableWidgetItem* item);
+    // What Standard Analyses and Specify Analysis tell the minimisation
+    // beyond the grid: the extended report, the thresholds typed, exclusions.
+    void prepare(QCA& qca, const CodedTable& coded, bool exclusions);
     // Sizes the window to show every column (and as many rows as fit) where
     // the screen allows.
     void fit_to_grid();
@@ -70,6 +94,8 @@ private:
     int current_row() const;
     double cell_value(int row, int column) const;
     bool has_cell(int row, int column) const;
+    // The number a cell shows; none when the cell is absent or (PRI) blank.
+    std::optional<double> shown_number(int row, int column) const;
     // The minimisation's thresholds as the grid shows them.
     double min_number() const;
     double min_consistency() const;
@@ -86,4 +112,9 @@ private:
     int outcome_column = 1;
     int consistency_column = 2;
     int cases_column = 2;
+    // The thresholds last typed into Delete and code for this grid; none
+    // until the user codes it that way (Reset and init forget them).
+    std::optional<CodingThresholds> typed_thresholds;
+    std::set<Configuration> excluded_rows;
+    int exclude_column = -1;
 };

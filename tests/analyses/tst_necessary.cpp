@@ -85,6 +85,8 @@ private slots:
     void cleanup() { QCOMPARE(modal::unexpected(), QStringList()); }
     void report_data();
     void report();
+    void extended_report_data();
+    void extended_report();
     void table_is_left_filled();
     void condition_row();
     void reset_keeps_the_conditions();
@@ -143,6 +145,42 @@ void TestNecessary::report() {
     MainWindow mw;
     open_data(mw, fixture("necessary.csv"));
     run(mw, necessary(outcome, conditions));
+    QCOMPARE_TEXT(pane(mw), expected);
+}
+
+// Analyze > Extended Reports adds the relevance of necessity,
+// sum(1 - x) / sum(1 - min(x, y)), and the cases used and left out.
+void TestNecessary::extended_report_data() {
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QStringList>("conditions");
+    QTest::addColumn<QString>("expected");
+    // c4 left out (B named). A: 2.25 / 2.25. ~A: x = 0, .5, 1, .75 against
+    // min(x, y) = 0, .5, 0, .5: 1.75 / 3. LongName+~B: x = 1, 0, 1, .25,
+    // min = 1, 0, 0, .25: 1.75 / 2.75.
+    QTest::newRow("missing value, union")
+        << "Y" << QStringList{"A", "~A", "LongName+~B"}
+        << expected_report("Y", "             Consistency    Coverage       Relevance\n"
+                                "A            0.875000       1.000000       1.000000\n"
+                                "~A           0.500000       0.444444       0.583333\n"
+                                "LongName+~B  0.625000       0.555556       0.636364\n"
+                                "cases used: 4, left out for missing values: 1\n");
+    // Every case: A is a subset of Y, so 1 - x = 1 - min(x, y) case by case.
+    QTest::newRow("all cases")
+        << "Y" << QStringList{"A"}
+        << expected_report("Y", "   Consistency    Coverage       Relevance\n"
+                                "A  0.916667       1.000000       1.000000\n"
+                                "cases used: 5, left out for missing values: 0\n");
+}
+
+void TestNecessary::extended_report() {
+    QFETCH(QString, outcome);
+    QFETCH(QStringList, conditions);
+    QFETCH(QString, expected);
+    MainWindow mw;
+    mw.findChild<QAction*>("actionExtended_Reports")->setChecked(true);
+    open_data(mw, fixture("necessary.csv"));
+    run(mw, necessary(outcome, conditions));
+    mw.findChild<QAction*>("actionExtended_Reports")->setChecked(false);
     QCOMPARE_TEXT(pane(mw), expected);
 }
 

@@ -5,9 +5,12 @@
 #include "commands.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "modal.h"
+#include "truthtable/contradictions.h"
 #include "truthtable/truthtablewindow.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QTableWidget>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -64,7 +67,9 @@ QString write_two_cases(const QString& path, int conditions) {
     return names.join(',');
 }
 
-enum Policy { First, All, Minimal };
+// MinimalButton answers each chart with its "All Minimal Solutions" button;
+// the command line's counterpart is --chart minimal.
+enum Policy { First, All, Minimal, MinimalButton };
 
 // Literals of a prime string: its "0"s and "1"s.
 int literals(const QString& prime) { return prime.count('0') + prime.count('1'); }
@@ -159,6 +164,10 @@ modal::Answer answer(Policy policy, const QVector<int>& codes, int pick = 0) {
         }
         auto* chart = qobject_cast<PrimeImplicantDialog*>(w);
         QVERIFY(chart);
+        if (policy == MinimalButton) {
+            modal::click(w, "allMinimal");
+            return;
+        }
         if (policy == All) {
             modal::click(w, "selectAll");
         } else {
@@ -188,20 +197,39 @@ struct Choices {
     QString frequency;         // empty: the default
     QString consistency;
     Policy policy = First;
+    QString pri; // empty: no PRI threshold
+    bool extended = false;
+    QStringList exclude; // rows marked "Exclude", as 0/1 strings in condition order
+    bool exclude_csa = false;
+    bool both_outcomes = false; // the negated outcome next, in the same session
 };
 
-// The results pane after the desktop run: Open, Truth Table Algorithm,
-// Delete and code, Standard Analyses, each dialog answered by the choices.
-QString desktop_report(const Choices& c, int pick = 0) {
-    MainWindow mw;
-    open_data(mw, fixture(c.file));
-    run_truth_table(mw, select_variables(c.outcome, c.conditions, c.case_id));
+// Analyze > Truth Table Algorithm, the rows to exclude marked, Delete and
+// code, Standard Analyses, each dialog answered by the choices.
+void desktop_run(MainWindow& mw, const Choices& c, const QString& outcome, int pick) {
+    run_truth_table(mw, select_variables(outcome, c.conditions, c.case_id));
     TruthTableWindow& ttw = mw.get_truth_table_window();
+    QTableWidget* grid = ttw.table();
+    for (const QString& row : c.exclude) {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QString configuration;
+            for (int j = 0; j < c.conditions.size(); ++j)
+                configuration += grid->item(r, j)->text();
+            if (configuration != row)
+                continue;
+            grid->setCurrentCell(r, 0);
+            QAction* exclude = ttw.findChild<QAction*>("actionExclude");
+            QVERIFY(exclude->isEnabled());
+            exclude->trigger();
+        }
+    }
+    ttw.findChild<QCheckBox*>("excludeContradictory")->setChecked(c.exclude_csa);
     modal::answer([c](QWidget* w) {
         if (!c.frequency.isEmpty())
             modal::set(w, "delete_edit", c.frequency);
         if (!c.consistency.isEmpty())
             modal::set(w, "code_edit", c.consistency);
+        modal::set(w, "pri", c.pri);
         modal::click(w, "ok");
     });
     ttw.findChild<QAction*>("actionDelete_and_code")->trigger();
@@ -209,12 +237,24 @@ QString desktop_report(const Choices& c, int pick = 0) {
     QVector<int> codes = c.expectations;
     if (codes.isEmpty())
         codes.fill(-1, c.conditions.size());
-    // Three charts at most and the Intermediate dialog; the run is over when
-    // the click returns, and what is left over was not needed.
-    for (int i = 0; i < 4; ++i)
+    // A chart per minimisation and the Intermediate dialog; the run is over
+    // when the click returns, and what is left over was not needed.
+    for (int i = 0; i < 8; ++i)
         modal::answer(answer(c.policy, codes, pick));
     ttw.findChild<QPushButton*>("standardAnalyses")->click();
     modal::reset();
+}
+
+// The results pane after the desktop run: Open, then the run above (and the
+// negated outcome's run after it, when asked).
+QString desktop_report(const Choices& c, int pick = 0) {
+    ParsimoniousMemory::session().forget();
+    MainWindow mw;
+    mw.findChild<QAction*>("actionExtended_Reports")->setChecked(c.extended);
+    open_data(mw, fixture(c.file));
+    desktop_run(mw, c, c.outcome, pick);
+    if (c.both_outcomes)
+        desktop_run(mw, c, c.outcome.startsWith('~') ? c.outcome.mid(1) : "~" + c.outcome, pick);
     return mw.findChild<QPlainTextEdit*>("results")->toPlainText();
 }
 
@@ -232,6 +272,16 @@ QStringList command_line(const Choices& c) {
         args << "--freq" << c.frequency;
     if (!c.consistency.isEmpty())
         args << "--cons" << c.consistency;
+    if (!c.pri.isEmpty())
+        args << "--pri" << c.pri;
+    if (c.extended)
+        args << "--extended";
+    if (!c.exclude.isEmpty())
+        args << "--exclude" << c.exclude.join(',');
+    if (c.exclude_csa)
+        args << "--exclude-csa";
+    if (c.both_outcomes)
+        args << "--both-outcomes";
     QStringList expect;
     for (int i = 0; i < c.expectations.size(); ++i)
         expect << c.conditions[i] + "=" +
@@ -265,6 +315,8 @@ private slots:
     void same_report_as_the_desktop_data();
     void same_report_as_the_desktop();
     void minimal_lists_every_cover();
+    void lipset_reference_figures_data();
+    void lipset_reference_figures();
     void report_into_a_file();
     void refusals_data();
     void refusals();
@@ -297,12 +349,51 @@ void TestCommandLine::same_report_as_the_desktop_data() {
     QTest::newRow("cyclic, first") << Choices{"cyclic.csv", "Y", {"A", "B", "C"}, "", {}, "", "", First};
     QTest::newRow("cyclic, all, cases")
         << Choices{"cyclic.csv", "Y", {"A", "B", "C"}, "name", {1, -1, 0}, "", "", All};
+    // "All Minimal Solutions" in the window reports what --chart minimal does.
+    QTest::newRow("cyclic, all minimal solutions in the window")
+        << Choices{"cyclic.csv", "Y", {"A", "B", "C"}, "name", {1, 1, 1}, "", "", MinimalButton};
+    QTest::newRow("crisp, all minimal solutions in the window")
+        << Choices{"crisp.csv", "Y", {"C", "A", "B"}, "name", {1, -1, 1}, "", "", MinimalButton};
+    QTest::newRow("fuzzy, negated, all minimal solutions in the window")
+        << Choices{"fuzzy.csv", "~Y", {"A", "B"}, "name", {}, "1", "0.6", MinimalButton};
+    // PRI 0.526 and 0.7 among the rows of raw consistency 0.8 or more: the
+    // first is coded 0 at 0.7, both at 0.75.
+    QTest::newRow("fuzzy, PRI 0.7")
+        << Choices{"truthtable.csv", "Y", {"A", "B", "C"}, "name", {}, "", "", First, "0.7"};
+    QTest::newRow("fuzzy, PRI 0.75, expectations")
+        << Choices{"truthtable.csv", "Y", {"A", "B", "C"}, "", {1, 1, 0}, "", "0.75", All, "0.75"};
+    // Extended reports: PRI figures, the thresholds typed, model ambiguity of
+    // tied charts, simplifying assumptions and easy counterfactuals, the
+    // contradictory ones once both outcomes are minimised, exclusions.
+    const QStringList lipset{"DEV", "URB", "LIT", "IND", "STB"};
+    QTest::newRow("Lipset, extended")
+        << Choices{"lipset_fuzzy.csv", "SURV", lipset, "case", {1, 1, 1, 1, 1}, "", "", First, "",
+                   true};
+    QTest::newRow("Lipset, extended, PRI, both outcomes")
+        << Choices{"lipset_fuzzy.csv", "SURV", lipset, "", {}, "", "", First, "0.7", true, {},
+                   false, true};
+    QTest::newRow("Lipset, extended, excluding contradictory assumptions, both outcomes")
+        << Choices{"lipset_fuzzy.csv", "SURV", lipset, "", {1, 1, 1, 1, 1}, "", "", First, "",
+                   true, {}, true, true};
+    QTest::newRow("Lipset, rows excluded")
+        << Choices{"lipset_fuzzy.csv", "SURV", lipset, "", {}, "", "", First, "", true,
+                   {"10001", "11011"}};
+    QTest::newRow("Lipset, rows excluded, report not extended")
+        << Choices{"lipset_fuzzy.csv", "~SURV", lipset, "", {}, "", "", First, "", false,
+                   {"01011", "01111"}, true};
+    QTest::newRow("cyclic, extended, picked by hand")
+        << Choices{"cyclic.csv", "Y", {"A", "B", "C"}, "name", {1, 1, 1}, "", "", First, "", true};
+    QTest::newRow("cyclic, extended, all minimal solutions")
+        << Choices{"cyclic.csv", "Y", {"A", "B", "C"}, "", {}, "", "", MinimalButton, "", true};
+    // Every outcome membership is 0.5: no row has a PRI, so none is coded 1.
+    QTest::newRow("no PRI anywhere")
+        << Choices{"truthtable_crisp.csv", "Half", {"A", "B", "C"}, "", {}, "", "0.5", First, "0"};
 }
 
 void TestCommandLine::same_report_as_the_desktop() {
     QFETCH(Choices, choices);
     const QString desktop = desktop_report(choices);
-    QVERIFY(desktop.contains("--- INTERMEDIATE SOLUTION ---"));
+    QVERIFY(desktop.contains("--- INTERMEDIATE SOLUTION"));
     const Run run = lumbo(command_line(choices));
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
@@ -342,6 +433,64 @@ void TestCommandLine::minimal_lists_every_cover() {
             QCOMPARE_TEXT(parts[2 * s + k], expected);
         }
     }
+}
+
+// The terms of the first parsimonious solution of a report.
+static QStringList parsimonious_terms(const QString& report) {
+    QStringList terms;
+    const QStringList lines = report.split('\n');
+    int i = lines.indexOf("--- PARSIMONIOUS SOLUTION ---");
+    while (i >= 0 && i < lines.size() && !lines[i].trimmed().startsWith("----------"))
+        ++i;
+    for (++i; i > 0 && i < lines.size() && !lines[i].startsWith("solution coverage"); ++i)
+        terms << lines[i].section(' ', 0, 0);
+    return terms;
+}
+
+// The line of a report that begins with `start`, or an empty text.
+static QString line_starting(const QString& report, const QString& start) {
+    for (const QString& line : report.split('\n'))
+        if (line.startsWith(start))
+            return line;
+    return QString();
+}
+
+// The Lipset data (fuzzy sets, 18 countries) at consistency 0.8, as
+// published: the parsimonious solution of SURV, and with the contradictory
+// simplifying assumptions (8 remainders both outcomes' parsimonious
+// solutions use) excluded.
+void TestCommandLine::lipset_reference_figures_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("terms");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("parsimonious") << QStringList{} << QStringList{"DEV*~IND", "URB*STB"}
+                                  << QString();
+    QTest::newRow("contradictory assumptions")
+        << QStringList{"--extended", "--both-outcomes"} << QStringList{"DEV*~IND", "URB*STB"}
+        << "contradictory simplifying assumptions: 8";
+    QTest::newRow("excluding them")
+        << QStringList{"--exclude-csa"} << QStringList{"DEV*URB*STB", "DEV*~IND*STB"}
+        << QString();
+    QTest::newRow("excluding them, extended")
+        << QStringList{"--exclude-csa", "--extended"}
+        << QStringList{"DEV*URB*STB", "DEV*~IND*STB"} << "excluded remainders: ";
+}
+
+void TestCommandLine::lipset_reference_figures() {
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, terms);
+    QFETCH(QString, line);
+    const Run run = lumbo(QStringList{"analyze", fixture("lipset_fuzzy.csv"), "--outcome", "SURV",
+                                      "--conditions", "DEV,URB,LIT,IND,STB", "--cons", "0.8"}
+                          << options);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QStringList found = parsimonious_terms(run.out);
+    std::sort(found.begin(), found.end());
+    std::sort(terms.begin(), terms.end());
+    QCOMPARE(found, terms);
+    if (!line.isEmpty())
+        QVERIFY2(!line_starting(run.out, line).isEmpty(), qPrintable(run.out));
 }
 
 void TestCommandLine::report_into_a_file() {
@@ -391,6 +540,10 @@ void TestCommandLine::refusals_data() {
     QTest::newRow("consistency not a number")
         << (QStringList{"analyze", crisp} << base << "--cons=0,8") << 2
         << "lumbo analyze: \"0,8\" is not a number. Please give a number for --cons.\n"
+           "lumbo analyze: see lumbo --help.\n";
+    QTest::newRow("PRI threshold not a number")
+        << (QStringList{"analyze", crisp} << base << "--pri" << "high") << 2
+        << "lumbo analyze: \"high\" is not a number. Please give a number for --pri.\n"
            "lumbo analyze: see lumbo --help.\n";
     QTest::newRow("expectation of no chosen condition")
         << (QStringList{"analyze", crisp} << base << "--expect" << "A=present,Y=absent") << 2

@@ -73,10 +73,12 @@ QStringList configurations(QTableWidget* t, int k) {
     return rows;
 }
 
-modal::Answer code_delete(const QString& frequency, const QString& consistency) {
+modal::Answer code_delete(const QString& frequency, const QString& consistency,
+                          const QString& pri = QString()) {
     return [=](QWidget* dialog) {
         modal::set(dialog, "delete_edit", frequency);
         modal::set(dialog, "code_edit", consistency);
+        modal::set(dialog, "pri", pri);
         modal::click(dialog, "ok");
     };
 }
@@ -103,6 +105,9 @@ private slots:
     void delete_and_code_data();
     void delete_and_code();
     void delete_and_code_sorted_by_outcome();
+    void pri_threshold_data();
+    void pri_threshold();
+    void exclude_rows_without_cases();
     void thresholds_must_be_numbers_data();
     void thresholds_must_be_numbers();
     void case_count_in_status_line_data();
@@ -275,24 +280,29 @@ void TestTruthTableWindow::delete_and_code() {
 void TestTruthTableWindow::thresholds_must_be_numbers_data() {
     QTest::addColumn<QString>("frequency");
     QTest::addColumn<QString>("consistency");
+    QTest::addColumn<QString>("pri");
     QTest::addColumn<QString>("message");
-    QTest::newRow("frequency") << "abc" << "0.8"
+    QTest::newRow("frequency") << "abc" << "0.8" << ""
                                << "Invalid Number: \"abc\" is not a number. Please enter a number "
                                   "for the frequency threshold.";
-    QTest::newRow("consistency") << "1" << "abc"
+    QTest::newRow("consistency") << "1" << "abc" << ""
                                  << "Invalid Number: \"abc\" is not a number. Please enter a "
                                     "number for the consistency threshold.";
-    QTest::newRow("empty") << "1" << ""
+    QTest::newRow("empty") << "1" << "" << ""
                            << "Invalid Number: \"\" is not a number. Please enter a number for "
                               "the consistency threshold.";
-    QTest::newRow("not finite") << "inf" << "0.8"
+    QTest::newRow("not finite") << "inf" << "0.8" << ""
                                 << "Invalid Number: \"inf\" is not a number. Please enter a number "
                                    "for the frequency threshold.";
+    QTest::newRow("PRI") << "1" << "0.8" << "0,7"
+                         << "Invalid Number: \"0,7\" is not a number. Please enter a number for "
+                            "the PRI consistency threshold.";
 }
 
 void TestTruthTableWindow::thresholds_must_be_numbers() {
     QFETCH(QString, frequency);
     QFETCH(QString, consistency);
+    QFETCH(QString, pri);
     QFETCH(QString, message);
     MainWindow mw;
     open_data(mw, fixture("truthtable_crisp.csv"));
@@ -301,7 +311,7 @@ void TestTruthTableWindow::thresholds_must_be_numbers() {
     // OK is refused with a message and the dialog stays open for a number.
     QStringList seen;
     bool still_open = false;
-    modal::answer(code_delete(frequency, consistency));
+    modal::answer(code_delete(frequency, consistency, pri));
     modal::answer(modal::note(&seen));
     modal::answer([&](QWidget* dialog) {
         still_open = dialog->isVisible();
@@ -380,6 +390,108 @@ void TestTruthTableWindow::delete_and_code_sorted_by_outcome() {
     QCOMPARE(column_texts(t, 4), (QStringList{"1", "1", "0", "0", "0", "0", "0", "0"}));
     QCOMPARE(column_texts(t, 5),
              (QStringList{"0.833333", "0.8", "0", "<>", "<>", "<>", "<>", "<>"}));
+}
+
+// The outcome codes after Delete and code with a PRI threshold, in grid
+// order (raw consistency descending). A row whose PRI cell is blank has no
+// PRI and is coded 0 under any threshold.
+void TestTruthTableWindow::pri_threshold_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("consistency");
+    QTest::addColumn<QString>("pri");
+    QTest::addColumn<QString>("pri_cells");
+    QTest::addColumn<QString>("codes");
+    const QString fuzzy_pri = "1|0.833333|0.7|0.526316|0.375|0.333333";
+    QTest::newRow("no PRI threshold") << "truthtable.csv" << "Y" << "0.8" << "" << fuzzy_pri
+                                      << "1|1|1|1|0|0";
+    QTest::newRow("blank field") << "truthtable.csv" << "Y" << "0.8" << "  " << fuzzy_pri
+                                 << "1|1|1|1|0|0";
+    QTest::newRow("PRI 0.7, reached exactly") << "truthtable.csv" << "Y" << "0.8" << "0.7"
+                                              << fuzzy_pri << "1|1|1|0|0|0";
+    QTest::newRow("PRI 0.75") << "truthtable.csv" << "Y" << "0.8" << ".75" << fuzzy_pri
+                              << "1|1|0|0|0|0";
+    QTest::newRow("PRI alone decides") << "truthtable.csv" << "Y" << "0" << "0.35" << fuzzy_pri
+                                       << "1|1|1|1|1|0";
+    QTest::newRow("no PRI, no threshold") << "truthtable_crisp.csv" << "Half" << "0.5" << ""
+                                          << " | | " << "1|1|1";
+    QTest::newRow("no PRI, threshold 0") << "truthtable_crisp.csv" << "Half" << "0.5" << "0"
+                                         << " | | " << "0|0|0";
+}
+
+void TestTruthTableWindow::pri_threshold() {
+    QFETCH(QString, file);
+    QFETCH(QString, outcome);
+    QFETCH(QString, consistency);
+    QFETCH(QString, pri);
+    QFETCH(QString, pri_cells);
+    QFETCH(QString, codes);
+    MainWindow mw;
+    open_data(mw, fixture(file));
+    run_truth_table(mw, select_variables(outcome, {"A", "B", "C"}));
+    QString label;
+    modal::answer([&](QWidget* dialog) {
+        label = dialog->findChild<QLabel*>("label_3")->text();
+        QCOMPARE(dialog->findChild<QLineEdit*>("pri")->text(), QString());
+        code_delete("1", consistency, pri)(dialog);
+    });
+    action(window_of(mw), "actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(label, QString("PRI consistency threshold"));
+    TruthTableWindow& w = window_of(mw);
+    QCOMPARE(column_texts(grid(mw), w.get_consistency_column() + 1).join('|'), pri_cells);
+    QCOMPARE(column_texts(grid(mw), w.get_outcome_column()).join('|'), codes);
+}
+
+// Rows without cases can be marked "Exclude" (Edit menu and the grid's
+// context menu); the marks show in a check column, survive Delete and code
+// and are gone when the grid is rebuilt.
+void TestTruthTableWindow::exclude_rows_without_cases() {
+    MainWindow mw;
+    open_data(mw, fixture("truthtable_crisp.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
+    TruthTableWindow& w = window_of(mw);
+    QTableWidget* t = grid(mw);
+    QAction* exclude = action(w, "actionExclude");
+    QCOMPARE(exclude->text(), QString("Exclude"));
+    QCOMPARE(t->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(w.get_exclude_column(), -1);
+
+    t->setCurrentCell(0, 0); // 1|1|0, six cases
+    QVERIFY(!exclude->isEnabled());
+    t->setCurrentCell(3, 0); // 1|0|0, no cases
+    QVERIFY(exclude->isEnabled());
+    QVERIFY(!exclude->isChecked());
+    exclude->trigger();
+    QCOMPARE(w.get_exclude_column(), 8);
+    QCOMPARE(t->horizontalHeaderItem(8)->text(), QString("Exclude"));
+    QStringList marks;
+    for (int r = 0; r < t->rowCount(); ++r)
+        marks << (t->item(r, 8) ? (t->item(r, 8)->checkState() == Qt::Checked ? "x" : "o")
+                                : QString("<>"));
+    QCOMPARE(marks.join('|'), QString("<>|<>|<>|x|o|o|o|o"));
+    QCOMPARE(w.excluded(), (std::set<Configuration>{0b001}));
+
+    // A check box in the column marks a row as well.
+    t->item(7, 8)->setCheckState(Qt::Checked); // 0|0|1
+    QCOMPARE(w.excluded(), (std::set<Configuration>{0b001, 0b100}));
+    t->setCurrentCell(7, 0);
+    QVERIFY(exclude->isChecked());
+    exclude->trigger();
+    QCOMPARE(t->item(7, 8)->checkState(), Qt::Unchecked);
+    QCOMPARE(w.excluded(), (std::set<Configuration>{0b001}));
+
+    // Delete and code removes the rows without cases; the mark stays.
+    modal::answer(code_delete("1", "0.8"));
+    action(w, "actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(t->rowCount(), 3);
+    QCOMPARE(w.excluded(), (std::set<Configuration>{0b001}));
+
+    qobject_cast<QPushButton*>(w.findChild<QPushButton*>("reset"))->click();
+    QVERIFY(w.excluded().empty());
+    QCOMPARE(w.get_exclude_column(), -1);
+    QCOMPARE(t->columnCount(), 8);
 }
 
 void TestTruthTableWindow::delete_rows_data() {
