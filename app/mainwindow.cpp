@@ -217,7 +217,7 @@ bool MainWindow::save() {
     if (answer != QMessageBox::Save)
         return false;
     // Only a write that really happened lets the caller discard the sheet.
-    const bool written = fileName.isEmpty() ? save_as() : save_to(fileName);
+    const bool written = needs_new_name() ? save_as() : save_to(fileName);
     update_menus();
     return written;
 }

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "modal.h"
+#include "process.h"
 #include "truthtable/truthtablewindow.h"
 
 #include <QAction>
@@ -18,33 +19,7 @@
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// The application as a process: no display, so that a run that needed one
-// would fail.
-Run lumbo(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    p.setProcessEnvironment(env);
-    p.start(LUMBO_BINARY, args);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+Run lumbo(const QStringList& args) { return run_lumbo(args); }
 
 // A data file of two crisp cases over conditions X0, X1, ...: the first
 // alternates 0 1 0 1 ... with outcome 1, the second 1 0 1 0 ... with outcome
@@ -364,7 +339,8 @@ void TestCommandLine::refusals_data() {
     QTest::newRow("unsupported file type")
         << (QStringList{"analyze", fixture("crisp.xls")} << base) << 1
         << "lumbo analyze: cannot read \"" + fixture("crisp.xls") +
-               "\": the file type is not supported. Data files must end in .csv, .dat or .txt.\n";
+               "\": the file type is not supported. Data files must end in .csv, .dat, .txt, .sav, "
+               ".zsav, .por or .dta.\n";
     QTest::newRow("no such file")
         << (QStringList{"analyze", fixture("absent.csv")} << base) << 1
         << "lumbo analyze: cannot read \"" + fixture("absent.csv") + "\": no such file.\n";
