@@ -26,6 +26,7 @@ namespace {
 const char* const usage_text =
     "Usage:\n"
     "  lumbo                 start the desktop application\n"
+    "  lumbo FILE            start it and open the data file FILE\n"
     "  lumbo analyze DATA --outcome NAME --conditions A,B,C [options]\n"
     "  lumbo --help          show this help\n"
     "  lumbo --version       show the version\n"
@@ -368,6 +369,14 @@ void write_report(const QString& report, const QString& output) {
 } // namespace
 
 const char* lumbo_version() { return LUMBO_VERSION; }
+
+QString desktop_file_argument(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument("FILE", "the data file to open");
+    // Options the desktop does not know are left alone, as before.
+    parser.parse(arguments);
+    return parser.positionalArguments().value(0);
+}
 
 bool is_command_line(int argc, char* argv[]) {
     if (argc < 2)

@@ -1,5 +1,6 @@
 // "lumbo analyze" run as a process, against the results pane of the desktop
 // run with the same choices, and its refusals.
+#include "app/cli.h"
 #include "app/mainwindow.h"
 #include "chart.h"
 #include "commands.h"
@@ -251,6 +252,8 @@ private slots:
     void version();
     void option_forms_data();
     void option_forms();
+    void desktop_file_argument_data();
+    void desktop_file_argument();
 };
 
 void TestCommandLine::same_report_as_the_desktop_data() {
@@ -542,6 +545,25 @@ void TestCommandLine::option_forms() {
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, spaced.out);
+}
+
+// "lumbo FILE" starts the desktop with the file open; the toolkit has taken
+// its own options out of the arguments by then.
+void TestCommandLine::desktop_file_argument_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("none") << QStringList{"lumbo"} << QString();
+    QTest::newRow("a file") << QStringList{"lumbo", "study.sav"} << "study.sav";
+    QTest::newRow("a file after an unknown option")
+        << QStringList{"lumbo", "--fullscreen", "/data/crisp.csv"} << "/data/crisp.csv";
+    QTest::newRow("a name like an option, after --")
+        << QStringList{"lumbo", "--", "-cases.csv"} << "-cases.csv";
+}
+
+void TestCommandLine::desktop_file_argument() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, file);
+    QCOMPARE(::desktop_file_argument(args), file);
 }
 
 LUMBO_TEST_MAIN(TestCommandLine)
