@@ -120,9 +120,6 @@ private:
     // was written, so that callers about to discard the sheet stop.
     bool save_to(const QString& name);
     bool save_as();
-    // True when Save must ask for a name: the sheet has no file yet, or its
-    // file is one that is only read (SPSS, Stata).
-    bool needs_new_name() const;
     // Compute: writes one target variable from an expression, case by case
     // (transform/compute.cpp).
     void compute(const QString& target, const QString& expression, QStringList& names,

@@ -127,7 +127,7 @@ bool MainWindow::save_as() {
 }
 
 void MainWindow::on_actionSave_triggered() {
-    if (needs_new_name())
+    if (statfile::needs_new_name(fileName))
         save_as();
     else
         save_to(fileName);
@@ -136,9 +136,7 @@ void MainWindow::on_actionSave_triggered() {
 
 void MainWindow::on_actionSave_As_triggered() { save_as(); }
 
-bool MainWindow::needs_new_name() const {
-    return fileName.isEmpty() || statfile::is_stat_file(fileName);
-}
+
 
 bool MainWindow::write_csv(const QString& name) {
     QFile file(name);

@@ -14,6 +14,12 @@ namespace statfile {
 // without regard to case.
 bool is_stat_file(const QString& file_name);
 
+// True when Save must ask for a name: the sheet has no file yet, or its file
+// is one that is only read.
+inline bool needs_new_name(const QString& file_name) {
+    return file_name.isEmpty() || is_stat_file(file_name);
+}
+
 // The file's variables and cases as the sheet takes them: numbers as their
 // shortest exact text, strings with the blanks at either end removed, every
 // missing value (system-missing, user-missing, Stata's .a to .z) an empty
