@@ -31,15 +31,17 @@ namespace {
 const char* const usage_text =
     "Usage:\n"
     "  lumbo                 start the desktop application\n"
+    "  lumbo FILE            start it and open the data file FILE\n"
     "  lumbo analyze DATA --outcome NAME --conditions A,B,C [options]\n"
     "  lumbo --help          show this help\n"
     "  lumbo --version       show the version\n"
     "\n"
     "Commands:\n"
-    "  analyze   Reads DATA (.csv, .dat or .txt, as File > Open reads it), builds\n"
-    "            the truth table as Analyze > Truth Table Algorithm does, deletes\n"
-    "            and codes its rows, runs Standard Analyses and writes the report\n"
-    "            the results pane would show (UTF-8).\n"
+    "  analyze   Reads DATA (.csv, .dat, .txt, SPSS .sav, .zsav, .por or Stata\n"
+    "            .dta, as File > Open reads it), builds the truth table as\n"
+    "            Analyze > Truth Table Algorithm does, deletes and codes its rows,\n"
+    "            runs Standard Analyses and writes the report the results pane\n"
+    "            would show (UTF-8).\n"
     "\n"
     "Options of analyze:\n"
     "  --outcome NAME          the outcome variable (required)\n"
@@ -341,17 +343,18 @@ std::vector<Configuration> excluded_remainders(const std::vector<Cube>& cubes, i
 
 // The data file read into a sheet by the reader of File > Open.
 void read_data(const QString& path, QTableWidget& sheet) {
-    if (DataFile::delimiter_for(path) == 0)
+    if (!DataFile::supported(path))
         throw DataError{"cannot read \"" + path +
-                        "\": the file type is not supported. Data files must end in .csv, .dat "
-                        "or .txt."};
+                        "\": the file type is not supported. Data files must end in .csv, .dat, "
+                        ".txt, .sav, .zsav, .por or .dta."};
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         throw DataError{"cannot read \"" + path + "\": " +
                         (QFileInfo::exists(path) ? QString("could not open file.")
                                                  : QString("no such file."))};
     DataFile reader(&file, &sheet);
-    reader.read(path);
+    if (!reader.read(path))
+        throw DataError{"cannot read \"" + path + "\": " + reader.error};
     if (reader.lines_not_read > 0) {
         // As File > Open warns: the data end at the first empty line.
         const QString rest = reader.lines_not_read == 1
@@ -511,6 +514,14 @@ void write_report(const QString& report, const QString& output) {
 } // namespace
 
 const char* lumbo_version() { return LUMBO_VERSION; }
+
+QString desktop_file_argument(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument("FILE", "the data file to open");
+    // Options the desktop does not know are left alone, as before.
+    parser.parse(arguments);
+    return parser.positionalArguments().value(0);
+}
 
 bool is_command_line(int argc, char* argv[]) {
     if (argc < 2)

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/sheetheader.h"
 #include "data/datafile.h"
+#include "data/statfile.h"
 #include "truthtable/stringdata.h"
 #include "ui_mainwindow.h"
 
@@ -231,7 +232,7 @@ bool MainWindow::save() {
     if (answer != QMessageBox::Save)
         return false;
     // Only a write that really happened lets the caller discard the sheet.
-    const bool written = fileName.isEmpty() ? save_as() : save_to(fileName);
+    const bool written = statfile::needs_new_name(fileName) ? save_as() : save_to(fileName);
     update_menus();
     return written;
 }

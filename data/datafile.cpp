@@ -1,6 +1,7 @@
 #include "data/datafile.h"
 
 #include "app/numstrtablewidgetitem.h"
+#include "data/statfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +21,13 @@ char DataFile::delimiter_for(const QString& file_name) {
     return 0;
 }
 
+bool DataFile::supported(const QString& file_name) {
+    return delimiter_for(file_name) != 0 || statfile::is_stat_file(file_name);
+}
+
 bool DataFile::read(const QString& file_name) {
+    if (statfile::is_stat_file(file_name))
+        return take(statfile::read(file_name));
     const char delimiter = delimiter_for(file_name);
     return delimiter == 0 || read_ascii(delimiter);
 }
@@ -333,13 +340,15 @@ QString DataFile::stop_message(int stop_line, int lines_not_read) {
     return QString("Reading stopped at the empty line %1. ").arg(stop_line) + rest;
 }
 
-bool DataFile::read_ascii(char delimiter) {
-    const DataText data = parse(file->readAll(), delimiter);
+bool DataFile::read_ascii(char delimiter) { return take(parse(file->readAll(), delimiter)); }
+
+bool DataFile::take(const DataText& data) {
     error = data.error;
     stop_line = data.stop_line;
     lines_not_read = data.lines_not_read;
     if (!error.isEmpty())
         return false;
+    value_labels = data.value_labels;
     names_message = invalid_names_message(data.names);
     numbers_message = non_numbers_message(data);
     fill(data);

@@ -24,6 +24,9 @@ struct DataText {
     // it unread.
     int stop_line = 0;
     int lines_not_read = 0;
+    // Files of the statistics packages: one line per variable with value
+    // labels, "Value labels of EU: 0 = no, 1 = yes".
+    std::vector<QString> value_labels;
 };
 
 // Reads a delimited text file into the data sheet. The delimiter follows from
@@ -33,14 +36,17 @@ public:
     DataFile(QFile* file, QTableWidget* sheet) : file(file), sheet(sheet) {}
 
     // Reads the file for the given name; does nothing for an unsupported
-    // extension. False when the file was refused (see `error`); the sheet is
+    // extension. Files of the statistics packages (see statfile.h) are read
+    // by the name, the others from the open file. False when the file was refused (see `error`); the sheet is
     // then untouched.
     bool read(const QString& file_name);
     bool read_ascii(char delimiter);
 
     // The delimiter for a file name: ',' for .csv, '\t' for .dat, ' ' for .txt,
-    // 0 for every other extension (the file is not read).
+    // 0 for every other extension (the file is not read as delimited text).
     static char delimiter_for(const QString& file_name);
+    // True when the file name is one that read() takes.
+    static bool supported(const QString& file_name);
 
     // Splits one line into fields: quotes toggle quoting and are dropped, two
     // quotes inside a quoted field stand for one quote, a backslash takes the
@@ -74,8 +80,10 @@ public:
     int lines_not_read = 0;
     QString names_message;
     QString numbers_message;
+    std::vector<QString> value_labels;
 
 private:
+    bool take(const DataText& data);
     void fill(const DataText& data);
 
     QFile* file;

@@ -5,10 +5,12 @@
 #include "app/settings.h"
 #include "app/sheetheader.h"
 #include "data/datafile.h"
+#include "data/statfile.h"
 #include "ui_mainwindow.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -31,8 +33,9 @@ void MainWindow::on_actionOpen_triggered() {
         return;
     const QString name = QFileDialog::getOpenFileName(
         this, "Open File", lastDirectory,
-        "Data Files (*.dat *.csv *.txt);;Tab Separated (*.dat);;Comma Separated "
-        "(*.csv);;Space Separated (*.txt);;All Files (*.*)");
+        "Data Files (*.dat *.csv *.txt *.sav *.zsav *.por *.dta);;Tab Separated (*.dat);;Comma "
+        "Separated (*.csv);;Space Separated (*.txt);;SPSS (*.sav *.zsav *.por);;Stata "
+        "(*.dta);;All Files (*.*)");
     if (name.isEmpty())
         return;
     remember_directory(name);
@@ -43,10 +46,10 @@ bool MainWindow::open_file(const QString& name) {
     // The sheet, its file name and the title change only once the file has
     // really been read, so that a failed Open never lets a later Save
     // overwrite the chosen file with the old sheet.
-    if (DataFile::delimiter_for(name) == 0) {
+    if (!DataFile::supported(name)) {
         QMessageBox::critical(this, "Error",
                               "The file type is not supported. Data files must end in "
-                              ".csv, .dat or .txt.");
+                              ".csv, .dat, .txt, .sav, .zsav, .por or .dta.");
         return false;
     }
     QFile file(name);
@@ -76,6 +79,14 @@ bool MainWindow::open_file(const QString& name) {
         show_plain_message(this, QMessageBox::Critical, "Invalid Variable", reader.names_message);
     if (!reader.numbers_message.isEmpty())
         show_plain_message(this, QMessageBox::Warning, "Missing Values", reader.numbers_message);
+    // Value labels are not applied (the analyses need the numbers), but the
+    // user sees once what the numbers stand for.
+    if (!reader.value_labels.empty()) {
+        QString text;
+        for (const QString& line : reader.value_labels)
+            text += line + '\n';
+        output(text + '\n');
+    }
     if (reader.lines_not_read > 0) {
         // The data end at the first empty line; say so rather than leave
         // the rest out silently.
@@ -95,10 +106,23 @@ bool MainWindow::save_to(const QString& name) {
 }
 
 bool MainWindow::save_as() {
+    // A file of a statistics package is only read: its data are offered a
+    // comma-separated file of the same name beside it.
+    const QString start = statfile::is_stat_file(fileName)
+                              ? QFileInfo(fileName).path() + '/' +
+                                    QFileInfo(fileName).completeBaseName() + ".csv"
+                              : lastDirectory;
     const QString name =
-        ask_save_file_name(this, "Save File", lastDirectory, "Comma Separated (*.csv)", "csv");
+        ask_save_file_name(this, "Save File", start, "Comma Separated (*.csv)", "csv");
     if (name.isEmpty())
         return false;
+    if (statfile::is_stat_file(name)) {
+        QMessageBox::critical(this, "Error",
+                              "The data are saved as comma-separated text only; a file of "
+                              "that type would be overwritten with it. Please choose a name "
+                              "ending in .csv.");
+        return false;
+    }
     remember_directory(name);
     const bool written = save_to(name);
     update_menus();
@@ -106,7 +130,7 @@ bool MainWindow::save_as() {
 }
 
 void MainWindow::on_actionSave_triggered() {
-    if (fileName.isEmpty())
+    if (statfile::needs_new_name(fileName))
         save_as();
     else
         save_to(fileName);

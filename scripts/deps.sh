@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing need, if any is missing.
 set -euo pipefail
 packages=(build-essential cmake qtbase5-dev qtdeclarative5-dev qtwebengine5-dev libboost-dev
-          libjs-chart.js xvfb xauth)
+          libjs-chart.js libreadstat-dev librsvg2-bin xvfb xauth
+          desktop-file-utils appstream man-db)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

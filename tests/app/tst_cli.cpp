@@ -1,10 +1,12 @@
 // "lumbo analyze" run as a process, against the results pane of the desktop
 // run with the same choices, and its refusals.
+#include "app/cli.h"
 #include "app/mainwindow.h"
 #include "chart.h"
 #include "commands.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "modal.h"
+#include "process.h"
 #include "truthtable/contradictions.h"
 #include "truthtable/truthtablewindow.h"
 
@@ -21,33 +23,7 @@
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// The application as a process: no display, so that a run that needed one
-// would fail.
-Run lumbo(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    p.setProcessEnvironment(env);
-    p.start(LUMBO_BINARY, args);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+Run lumbo(const QStringList& args) { return run_lumbo(args); }
 
 // A data file of two crisp cases over conditions X0, X1, ...: the first
 // alternates 0 1 0 1 ... with outcome 1, the second 1 0 1 0 ... with outcome
@@ -330,6 +306,8 @@ private slots:
     void version();
     void option_forms_data();
     void option_forms();
+    void desktop_file_argument_data();
+    void desktop_file_argument();
 };
 
 void TestCommandLine::same_report_as_the_desktop_data() {
@@ -515,7 +493,8 @@ void TestCommandLine::refusals_data() {
     QTest::newRow("unsupported file type")
         << (QStringList{"analyze", fixture("crisp.xls")} << base) << 1
         << "lumbo analyze: cannot read \"" + fixture("crisp.xls") +
-               "\": the file type is not supported. Data files must end in .csv, .dat or .txt.\n";
+               "\": the file type is not supported. Data files must end in .csv, .dat, .txt, .sav, "
+               ".zsav, .por or .dta.\n";
     QTest::newRow("no such file")
         << (QStringList{"analyze", fixture("absent.csv")} << base) << 1
         << "lumbo analyze: cannot read \"" + fixture("absent.csv") + "\": no such file.\n";
@@ -767,6 +746,25 @@ void TestCommandLine::option_forms() {
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, spaced.out);
+}
+
+// "lumbo FILE" starts the desktop with the file open; the toolkit has taken
+// its own options out of the arguments by then.
+void TestCommandLine::desktop_file_argument_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("none") << QStringList{"lumbo"} << QString();
+    QTest::newRow("a file") << QStringList{"lumbo", "study.sav"} << "study.sav";
+    QTest::newRow("a file after an unknown option")
+        << QStringList{"lumbo", "--fullscreen", "/data/crisp.csv"} << "/data/crisp.csv";
+    QTest::newRow("a name like an option, after --")
+        << QStringList{"lumbo", "--", "-cases.csv"} << "-cases.csv";
+}
+
+void TestCommandLine::desktop_file_argument() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, file);
+    QCOMPARE(::desktop_file_argument(args), file);
 }
 
 LUMBO_TEST_MAIN(TestCommandLine)

@@ -403,7 +403,7 @@ void TestDataFile::unsupported_extension_is_refused() {
 
     QStringList seen = open(mw, xls, 1);
     QCOMPARE(seen, QStringList{"Error: The file type is not supported. Data files must end in "
-                               ".csv, .dat or .txt."});
+                               ".csv, .dat, .txt, .sav, .zsav, .por or .dta."});
     QCOMPARE(sheet_text(sheet(mw)), before);
     QCOMPARE(mw.windowTitle(), fixture("basic.csv"));
     QCOMPARE(mw.file_name(), fixture("basic.csv"));
