@@ -373,7 +373,10 @@ void TestCommandLine::same_report_as_the_desktop() {
     const QString desktop = desktop_report(choices);
     QVERIFY(desktop.contains("--- INTERMEDIATE SOLUTION"));
     const Run run = lumbo(command_line(choices));
-    QCOMPARE(run.err, QString());
+    // Cases left out of the table are reported on standard error, never in
+    // the report itself.
+    for (const QString& line : run.err.split('\n', Qt::SkipEmptyParts))
+        QVERIFY2(line.startsWith("lumbo analyze: warning: "), qPrintable(line));
     QCOMPARE(run.status, 0);
     QCOMPARE_TEXT(run.out, desktop);
 }

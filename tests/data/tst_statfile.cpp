@@ -245,6 +245,9 @@ void TestStatFile::damaged_file_leaves_the_sheet() {
     text.close();
     MainWindow mw;
     open(mw, good, 0);
+    // The value labels listed on opening are results of their own: the next
+    // Open asks about them first.
+    modal::answer(modal::press_button(QMessageBox::Discard));
     QCOMPARE(open(mw, bad, 1), QStringList{"Data Not Read: " + message});
     QCOMPARE_TEXT(sheet_text(sheet(mw)), countries_sheet);
     QCOMPARE(mw.file_name(), good);
@@ -317,7 +320,10 @@ void TestStatFile::analyze_reads_it() {
         const QString path = dir.filePath(file);
         QVERIFY(write_stat_file(path, countries()));
         const Run run = run_lumbo(QStringList{"analyze", path} << options);
-        QCOMPARE(run.err, QString());
+        // The case without a name or EU is missing in both readings.
+        QCOMPARE(run.err, expected.err);
+        QCOMPARE(run.err,
+                 QString("lumbo analyze: warning: 1 of 4 cases left out for missing values (EU 1)\n"));
         QCOMPARE(run.status, 0);
         QCOMPARE_TEXT(run.out, QString(expected.out).replace(csv, path));
     }
