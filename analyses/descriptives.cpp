@@ -4,6 +4,7 @@
 #include "analyses/descriptivesdialog.h"
 #include "app/mainwindow.h"
 #include "app/numstrtablewidgetitem.h"
+#include "output/cformat.h"
 #include "ui_mainwindow.h"
 
 #include <cmath>
@@ -39,9 +40,11 @@ QString descriptives_header() {
 }
 
 QString descriptives_line(const QString& name, const Descriptives& d, int missing) {
-    return QString::asprintf("%-15s %12.7g %12.7g %10.5g %10.5g %8d %7d\n",
-                             name.toUtf8().constData(), d.mean(), d.standard_deviation(),
-                             d.minimum, d.maximum, d.n, missing);
+    // The figures as C's printf writes them (a tie rounds to even); the name
+    // padded to 15 characters as before.
+    return name.leftJustified(15) + c_format(" %12.7g", d.mean()) +
+           c_format(" %12.7g", d.standard_deviation()) + c_format(" %10.5g", d.minimum) +
+           c_format(" %10.5g", d.maximum) + QString::asprintf(" %8d %7d\n", d.n, missing);
 }
 
 void MainWindow::on_actionDescriptives_triggered() {
@@ -62,7 +65,7 @@ void MainWindow::on_actionDescriptives_triggered() {
         Descriptives d;
         for (int r = 0; r < sheet->rowCount() && column >= 0; ++r) {
             const QTableWidgetItem* item = sheet->item(r, column);
-            if (!item || !(item->flags() & Qt::ItemIsEnabled))
+            if (!item || !is_case_selected(r))
                 continue; // no cell, or a case left out by Select If
             const QString text = item->text();
             if (text.isEmpty() || text == QLatin1String("-"))

@@ -73,18 +73,19 @@ void MainWindow::get_column_ai(const std::string& condition, const std::string& 
 
     const QTableWidget* t = ui->tableWidget;
     for (int r = 0; r < t->rowCount(); ++r) {
+        if (!sheet_case_selected(t, r))
+            continue; // left out by Select If
         // An empty cell in any chosen condition leaves the case out; a
         // position without a cell counts as empty.
         const bool has_empty = std::any_of(
             condition_columns.begin(), condition_columns.end(), [&](int c) {
                 const QTableWidgetItem* item = t->item(r, c);
-                return !item || ((item->flags() & Qt::ItemIsEnabled) && item->text().isEmpty());
+                return !item || item->text().isEmpty();
             });
         if (has_empty)
             continue;
-        // Cases deselected by Select If have their cells disabled.
         const QTableWidgetItem* item = t->item(r, own);
-        if (!item || !(item->flags() & Qt::ItemIsEnabled))
+        if (!item)
             continue;
         if (!outcome_passes(get_cell(r, outcome_column).toDouble(), op, value))
             continue;

@@ -3,6 +3,7 @@
 
 #include "analyses/necessaryconditionsdialog.h"
 #include "app/mainwindow.h"
+#include "output/cformat.h"
 #include "output/writer.h"
 #include "truthtable/truthtable.h"
 
@@ -11,11 +12,10 @@
 
 namespace {
 
-// Six decimals as "%f" writes them; an undefined quotient (nothing to divide
-// by) shows as "nan", whatever sign the division left on it.
-QString figure(float value) {
-    return QString::asprintf("%f", static_cast<double>(value));
-}
+// Six decimals as C's "%f" writes them (a tie rounds to even); an undefined
+// quotient (nothing to divide by) shows as "nan", whatever sign the division
+// left on it.
+QString figure(float value) { return c_format("%f", static_cast<double>(value)); }
 
 } // namespace
 

@@ -17,8 +17,8 @@ void MainWindow::on_actionXY_Plot_triggered() {
     dialog.exec();
 }
 
-// The rows that get_column skips are those whose cell is disabled (cases
-// deselected by Select If); the same rule gives each returned value its row.
+// The rows that get_column skips are the cases deselected by Select If; the
+// same rule gives each returned value its row.
 std::vector<int> MainWindow::get_case_rows(const std::string& name) const {
     std::vector<int> rows;
     std::string plain = name;
@@ -28,11 +28,8 @@ std::vector<int> MainWindow::get_case_rows(const std::string& name) const {
     if (column < 0)
         return rows;
     const QTableWidget* t = ui->tableWidget;
-    for (int r = 0; r < t->rowCount(); ++r) {
-        const QTableWidgetItem* item = t->item(r, column);
-        if (item && !(item->flags() & Qt::ItemIsEnabled))
-            continue;
-        rows.push_back(r);
-    }
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (sheet_case_selected(t, r))
+            rows.push_back(r);
     return rows;
 }

@@ -36,6 +36,50 @@ bool check_names_unshared(QWidget* parent, const MainWindow& main_window, const 
     return true;
 }
 
+namespace {
+
+QString without_tilde(const QString& name) {
+    return name.startsWith(QLatin1Char('~')) ? name.mid(1) : name;
+}
+
+// Equal up to the case of ASCII letters, the rule the truth table's name
+// lookup follows; any other character must match exactly.
+bool same_but_for_case(const QString& a, const QString& b) {
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        const ushort x = a.at(i).unicode();
+        const ushort y = b.at(i).unicode();
+        const auto lower = [](ushort c) { return c >= 'A' && c <= 'Z' ? ushort(c + 32) : c; };
+        if (lower(x) != lower(y))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString letter_case_clash(const QStringList& conditions) {
+    for (int i = 0; i < conditions.size(); ++i) {
+        const QString a = without_tilde(conditions[i]);
+        for (int j = i + 1; j < conditions.size(); ++j) {
+            const QString b = without_tilde(conditions[j]);
+            if (a != b && same_but_for_case(a, b))
+                return "Conditions " + a + " and " + b +
+                       " differ only in letter case; rename one of them.";
+        }
+    }
+    return QString();
+}
+
+bool check_conditions_differ_in_more_than_case(QWidget* parent, const QStringList& conditions) {
+    const QString message = letter_case_clash(conditions);
+    if (message.isEmpty())
+        return true;
+    QMessageBox::warning(parent, "Invalid Variable", message);
+    return false;
+}
+
 bool read_number_field(QWidget* parent, const QString& text, const QString& field, double& value) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);

@@ -21,6 +21,15 @@ bool is_name_shared(const MainWindow& main_window, const QString& name);
 // columns share and returns false; true when every name is unambiguous.
 bool check_names_unshared(QWidget* parent, const MainWindow& main_window, const QStringList& names);
 
+// Solution terms are matched to conditions by name without regard to ASCII
+// letter case, so two chosen conditions whose names differ only in it (lit
+// and LIT; a "~" in front is ignored) would be confused. The refusal of the
+// first such pair, in the order chosen, or an empty text when there is none.
+QString letter_case_clash(const QStringList& conditions);
+// Shows that refusal in an "Invalid Variable" box and returns false; true when
+// every pair of conditions differs in more than letter case.
+bool check_conditions_differ_in_more_than_case(QWidget* parent, const QStringList& conditions);
+
 // Reads a number typed into a threshold or cutoff field. On text that is not a
 // finite number it shows an "Invalid Number" box naming the field and returns
 // false, leaving `value` untouched.

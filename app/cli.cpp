@@ -409,6 +409,9 @@ QString run_analysis(const Options& o) {
         check_variable(sheet, c, "condition", true);
         chosen << c;
     }
+    const QString clash = letter_case_clash(o.conditions);
+    if (!clash.isEmpty())
+        throw DataError{clash};
     if (!o.case_id.isEmpty())
         check_variable(sheet, o.case_id, "case id", false);
     // With a frequency threshold of at least 1 only the rows cases occupy take

@@ -133,9 +133,9 @@ std::vector<float> sheet_column(const QTableWidget* t, const std::string& name) 
 
     values.reserve(t->rowCount());
     for (int r = 0; r < t->rowCount(); ++r) {
+        if (!sheet_case_selected(t, r))
+            continue;
         const QTableWidgetItem* item = t->item(r, column);
-        if (item && !(item->flags() & Qt::ItemIsEnabled))
-            continue; // deselected case
         const QString text = item ? item->text() : QString();
         if (text.isEmpty() || text == QLatin1String("-")) {
             values.push_back(99.0f);
@@ -180,6 +180,33 @@ bool sheet_column_numeric(const QTableWidget* t, int column) {
         return NumStrTableWidgetItem::to_number(text);
     }
     return false;
+}
+
+bool MainWindow::is_case_selected(int row) const {
+    return sheet_case_selected(ui->tableWidget, row);
+}
+
+bool sheet_case_selected(const QTableWidget* t, int row) {
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const QTableWidgetItem* item = t->item(row, c);
+        if (item && !(item->flags() & Qt::ItemIsEnabled))
+            return false;
+    }
+    return true;
+}
+
+void sheet_select_case(QTableWidget* t, int row, bool selected) {
+    for (int c = 0; c < t->columnCount(); ++c) {
+        QTableWidgetItem* item = t->item(row, c);
+        if (!item) {
+            if (selected)
+                continue;
+            item = new NumStrTableWidgetItem(QString());
+            t->setItem(row, c, item);
+        }
+        item->setFlags(selected ? item->flags() | Qt::ItemIsEnabled
+                                : item->flags() & ~Qt::ItemIsEnabled);
+    }
 }
 
 void MainWindow::set_column_name(int column, const QString& name) {

@@ -31,6 +31,16 @@ class StringData;
 std::vector<float> sheet_column(const QTableWidget* sheet, const std::string& name);
 bool sheet_column_numeric(const QTableWidget* sheet, int column);
 
+// A case (a row of the sheet) is selected or deselected as a whole. Select If
+// disables every cell of a case it leaves out, creating the cells a short line
+// lacks; a row with any disabled cell is deselected, so a cell the case gains
+// later (Add Variable, Compute, typing into an absent cell) cannot bring it
+// back into an analysis.
+bool sheet_case_selected(const QTableWidget* sheet, int row);
+// Marks every cell of the row; the caller pauses the sheet's sorting, since a
+// created cell would otherwise move the row.
+void sheet_select_case(QTableWidget* sheet, int row, bool selected);
+
 // The application shell: the data sheet, the results pane and the menus.
 // Commands of other subsystems are members defined in those subsystems'
 // folders; this file only declares them. The results pane is the sink of the
@@ -50,6 +60,7 @@ public:
     void get_columns(std::vector<std::string>& names) const;
     void get_variables(std::vector<std::string>& names, bool all) const;
     bool is_column_numeric(int column) const;
+    bool is_case_selected(int row) const;
     // Sheet rows of the cases that get_column(name) returns, in its order.
     std::vector<int> get_case_rows(const std::string& name) const;
     // Analytic induction: appends the condition's values and the sheet rows

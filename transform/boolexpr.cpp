@@ -1,5 +1,6 @@
 #include "transform/boolexpr.h"
 
+#include <boost/phoenix/bind/bind_function.hpp>
 #include <boost/phoenix/core.hpp>
 #include <boost/phoenix/object/construct.hpp>
 #include <boost/phoenix/operator.hpp>
@@ -10,26 +11,33 @@
 namespace boolexpr {
 
 namespace qi = boost::spirit::qi;
-// The standard (C locale) classes: ASCII letters and digits only, and bytes
-// outside ASCII are simply no name characters.
-namespace ascii = boost::spirit::standard;
+// The ASCII classes: letters and digits of ASCII only. A byte outside ASCII
+// is no name character and never reaches a classification function (which
+// would be undefined for a negative char).
+namespace ascii = boost::spirit::ascii;
 namespace phx = boost::phoenix;
 
 namespace {
 
 using Iterator = std::string::const_iterator;
 
+// One operand stands for itself; two or more make one chain node.
+template <typename Op> node chain(std::vector<node>& operands) {
+    if (operands.size() == 1)
+        return std::move(operands.front());
+    return binop<Op>(std::move(operands));
+}
+
 struct Grammar : qi::grammar<Iterator, node(), ascii::space_type> {
     Grammar() : Grammar::base_type(expr_) {
         using qi::_1;
         using qi::_val;
-        // Each level reads its first operand once and then looks for its
-        // operator, rather than trying "operand op rest" and re-reading the
-        // operand when that fails: same language and tree (right grouping),
-        // but nesting no longer doubles the work per parenthesis.
+        // A chain is read as a list, operand after operand, so its length
+        // costs no recursion and each operand is read once; "*" binds
+        // tighter than "+", and "~" tighter than both.
         expr_ = or_[_val = _1];
-        or_ = and_[_val = _1] >> -(qi::lit('+') >> or_[_val = phx::construct<binop<op_or>>(_val, _1)]);
-        and_ = not_[_val = _1] >> -(qi::lit('*') >> and_[_val = phx::construct<binop<op_and>>(_val, _1)]);
+        or_ = (and_ % qi::lit('+'))[_val = phx::bind(&chain<op_or>, _1)];
+        and_ = (not_ % qi::lit('*'))[_val = phx::bind(&chain<op_and>, _1)];
         not_ = (qi::lit('~') > simple[_val = phx::construct<unop<op_not>>(_1)]) | simple[_val = _1];
         simple = (qi::lit('(') > expr_[_val = _1] > qi::lit(')')) | var_[_val = _1];
         var_ = qi::lexeme[+ascii::alnum];
@@ -39,11 +47,29 @@ struct Grammar : qi::grammar<Iterator, node(), ascii::space_type> {
     qi::rule<Iterator, std::string(), ascii::space_type> var_;
 };
 
+// The deepest nesting of parentheses in the text, counted before parsing so
+// that the recursive grammar never goes deeper than max_nesting.
+int nesting(const std::string& text) {
+    int depth = 0;
+    int deepest = 0;
+    for (const char c : text) {
+        if (c == '(')
+            deepest = std::max(deepest, ++depth);
+        else if (c == ')' && depth > 0)
+            --depth;
+    }
+    return deepest;
+}
+
 } // namespace
 
 ParseResult parse(const std::string& text) {
     static const Grammar grammar;
     ParseResult result;
+    if (nesting(text) > max_nesting) {
+        result.status = ParseResult::too_deep;
+        return result;
+    }
     Iterator first = text.begin();
     const Iterator last = text.end();
     try {
@@ -76,6 +102,9 @@ std::string message(const ParseResult& result) {
         return "expectation_failure at '" + result.rest + "'";
     case ParseResult::unparsed:
         return "unparsed: '" + result.rest + "'";
+    case ParseResult::too_deep:
+        return "Parentheses nest deeper than " + std::to_string(max_nesting) +
+               " levels, the most an expression may have.";
     }
     return std::string();
 }
@@ -101,8 +130,8 @@ struct Collect : boost::static_visitor<> {
         boost::apply_visitor(*this, u.operand);
     }
     template <typename Op> void operator()(const binop<Op>& b) const {
-        boost::apply_visitor(*this, b.left);
-        boost::apply_visitor(*this, b.right);
+        for (const node& operand : b.operands)
+            boost::apply_visitor(*this, operand);
     }
 };
 
@@ -117,10 +146,16 @@ struct Evaluate : boost::static_visitor<bool> {
     }
     bool operator()(const unop<op_not>& u) const { return !boost::apply_visitor(*this, u.operand); }
     bool operator()(const binop<op_and>& b) const {
-        return boost::apply_visitor(*this, b.left) && boost::apply_visitor(*this, b.right);
+        for (const node& operand : b.operands)
+            if (!boost::apply_visitor(*this, operand))
+                return false;
+        return true;
     }
     bool operator()(const binop<op_or>& b) const {
-        return boost::apply_visitor(*this, b.left) || boost::apply_visitor(*this, b.right);
+        for (const node& operand : b.operands)
+            if (boost::apply_visitor(*this, operand))
+                return true;
+        return false;
     }
 };
 

@@ -28,19 +28,25 @@ template <typename Op> struct unop {
     node operand;
 };
 
+// A chain of operands joined by one operator ("a+b+c" is one node of three
+// operands), so that a long chain is neither deep nor rebuilt per operand.
 template <typename Op> struct binop {
     binop() = default;
-    binop(const node& l, const node& r) : left(l), right(r) {}
-    node left;
-    node right;
+    explicit binop(std::vector<node>&& o) : operands(std::move(o)) {}
+    std::vector<node> operands;
 };
+
+// Parentheses nest at most this deep: deeper nesting would exhaust the stack
+// of the recursive parse and evaluation, and no expression of sets needs it.
+constexpr int max_nesting = 100;
 
 struct ParseResult {
     enum Status {
         ok,          // the whole text is one expression
         invalid,     // the text does not begin with an expression
         expectation, // an operand or ")" is missing after "~" or "("
-        unparsed     // only a leading part is an expression; `tree` holds it
+        unparsed,    // only a leading part is an expression; `tree` holds it
+        too_deep     // parentheses nest deeper than max_nesting
     } status = invalid;
     node tree;
     std::string rest; // expectation: the text from the missing element on;

@@ -1,6 +1,7 @@
 // File > New From Expression.
 #include "transform/newfromexpression.h"
 
+#include "app/busy.h"
 #include "app/mainwindow.h"
 #include "app/numstrtablewidgetitem.h"
 #include "ui_mainwindow.h"
@@ -95,9 +96,16 @@ void MainWindow::on_actionNew_From_Expression_triggered() {
     if (text.isEmpty())
         return;
 
-    const boolexpr::ParseResult parsed = boolexpr::parse(text.toStdString());
+    // A long expression takes a moment to read, and its sheet to build: the
+    // busy cursor shows for both, but not over a message box.
+    boolexpr::ParseResult parsed;
+    {
+        const BusyCursor busy;
+        parsed = boolexpr::parse(text.toStdString());
+    }
     if (parsed.status == boolexpr::ParseResult::invalid ||
-        parsed.status == boolexpr::ParseResult::expectation) {
+        parsed.status == boolexpr::ParseResult::expectation ||
+        parsed.status == boolexpr::ParseResult::too_deep) {
         QMessageBox::critical(this, "Parsing Error",
                               QString::fromStdString(boolexpr::message(parsed)), QMessageBox::Ok);
         return;
@@ -109,7 +117,10 @@ void MainWindow::on_actionNew_From_Expression_triggered() {
                               QMessageBox::Ok);
         return;
     }
-    build_expression_sheet(*this, ui->tableWidget, parsed.tree, names);
+    {
+        const BusyCursor busy;
+        build_expression_sheet(*this, ui->tableWidget, parsed.tree, names);
+    }
     // The generated sheet is a new one: it must never be saved over the file
     // the previous sheet came from, so it is untitled as after New.
     fileName.clear();

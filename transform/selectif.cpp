@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "transform/prelude.h"
 #include "transform/selectifdialog.h"
+#include "transform/sheetcells.h"
 #include "ui_mainwindow.h"
 
 #include <QJSEngine>
@@ -133,18 +134,13 @@ void MainWindow::on_actionSelect_If_triggered() {
     {
         // Selecting cases is no edit of the data.
         const QSignalBlocker blocker(sheet);
+        const SortingPause pause(sheet);
         for (int r = 0; r < sheet->rowCount(); ++r) {
             const bool selected = condition_holds(engine, condition, variables, *this, r);
             selected_count += selected ? 1 : 0;
             if (!selected)
                 ui->actionCancel_Selection->setEnabled(true);
-            for (int c = 0; c < sheet->columnCount(); ++c) {
-                QTableWidgetItem* item = sheet->item(r, c);
-                if (!item)
-                    continue;
-                item->setFlags(selected ? item->flags() | Qt::ItemIsEnabled
-                                        : item->flags() & ~Qt::ItemIsEnabled);
-            }
+            sheet_select_case(sheet, r, selected);
         }
     }
     set_modified(was_modified);
@@ -158,9 +154,7 @@ void MainWindow::on_actionCancel_Selection_triggered() {
     {
         const QSignalBlocker blocker(sheet);
         for (int r = 0; r < sheet->rowCount(); ++r)
-            for (int c = 0; c < sheet->columnCount(); ++c)
-                if (QTableWidgetItem* item = sheet->item(r, c))
-                    item->setFlags(item->flags() | Qt::ItemIsEnabled);
+            sheet_select_case(sheet, r, true);
     }
     ui->actionCancel_Selection->setEnabled(false);
     set_modified(was_modified);

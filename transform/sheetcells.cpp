@@ -1,5 +1,6 @@
 #include "transform/sheetcells.h"
 
+#include "app/mainwindow.h"
 #include "app/numstrtablewidgetitem.h"
 
 #include <QTableWidget>
@@ -10,19 +11,10 @@ SortingPause::SortingPause(QTableWidget* t) : table(t), sorting(t->isSortingEnab
 
 SortingPause::~SortingPause() { table->setSortingEnabled(sorting); }
 
-bool row_deselected(const QTableWidget* table, int row) {
-    for (int c = 0; c < table->columnCount(); ++c) {
-        const QTableWidgetItem* item = table->item(row, c);
-        if (item && !(item->flags() & Qt::ItemIsEnabled))
-            return true;
-    }
-    return false;
-}
-
 namespace {
 
 void take_row_state(const QTableWidget* table, int row, QTableWidgetItem* item) {
-    if (row_deselected(table, row))
+    if (!sheet_case_selected(table, row))
         item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
 }
 

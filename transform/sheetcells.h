@@ -24,9 +24,6 @@ private:
     bool sorting;
 };
 
-// True when a case is deselected (its cells have the enabled flag cleared).
-bool row_deselected(const QTableWidget* table, int row);
-
 // Puts a new number cell: the text as the cell type shows it. A new cell of a
 // deselected case is deselected too, so that every column read at once still
 // has one value per selected case.

@@ -1,5 +1,6 @@
 #include "truthtable/batchtable.h"
 
+#include "app/mainwindow.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 
@@ -16,9 +17,9 @@ StringData* sheet_case_labels(const QTableWidget* sheet, const QString& variable
     }
     labels->add(variable.toStdString());
     for (int r = 0; r < sheet->rowCount(); ++r) {
-        const QTableWidgetItem* item = column < 0 ? nullptr : sheet->item(r, column);
-        if (item && !(item->flags() & Qt::ItemIsEnabled))
+        if (!sheet_case_selected(sheet, r))
             continue;
+        const QTableWidgetItem* item = column < 0 ? nullptr : sheet->item(r, column);
         labels->lists[0].push_back(item ? item->text().toStdString() : std::string());
     }
     return labels;

@@ -203,6 +203,12 @@ void SelectVariablesDialog::on_buttonBox_accepted() {
         if (!check_names_unshared(this, *main_window, names))
             return;
     }
+    QStringList conditions;
+    for (int row = 0; row < ui->causal_conditions->rowCount(); ++row)
+        if (const QTableWidgetItem* item = ui->causal_conditions->item(row, 0))
+            conditions << item->text();
+    if (!check_conditions_differ_in_more_than_case(this, conditions))
+        return;
     const ConditionChoice chosen_now = choice();
     outcome_text = chosen_now.outcome;
     outcome_op_text = chosen_now.outcome_op;

@@ -70,6 +70,7 @@ private slots:
     void standard_deviation_data();
     void standard_deviation();
     void table();
+    void ties_round_to_even();
     void dialog();
     void shared_name_is_refused();
 };
@@ -120,6 +121,20 @@ void TestDescriptives::table() {
     QVERIFY(pane(mw).endsWith(
         "       7\n" + header +
         "x                        2.5     1.118034          1          4        4       3\n"));
+}
+
+// ties.csv: W = 9829.25, 0.125. The standard deviation 4914.5625 and the
+// maximum 9829.25 are exact ties at seven and five digits: they round to the
+// even digit, as C's printf does; the mean 4914.6875 rounds up to even too.
+void TestDescriptives::ties_round_to_even() {
+    MainWindow mw;
+    open_data(mw, fixture("ties.csv"));
+    modal::answer(tick({"W"}));
+    mw.findChild<QAction*>("actionDescriptives")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE_TEXT(pane(mw),
+                  header +
+                      "W                   4914.688     4914.562      0.125     9829.2        2       0\n");
 }
 
 void TestDescriptives::dialog() {

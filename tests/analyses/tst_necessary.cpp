@@ -88,6 +88,7 @@ private slots:
     void extended_report_data();
     void extended_report();
     void table_is_left_filled();
+    void ties_round_to_even();
     void condition_row();
     void reset_keeps_the_conditions();
     void shared_name_is_refused();
@@ -182,6 +183,16 @@ void TestNecessary::extended_report() {
     run(mw, necessary(outcome, conditions));
     mw.findChild<QAction*>("actionExtended_Reports")->setChecked(false);
     QCOMPARE_TEXT(pane(mw), expected);
+}
+
+// ties.csv: X = 0.0078125, 0; Y = 1, 0. The consistency 0.0078125 / 1 is an
+// exact tie at six decimals and rounds to the even digit, as C's printf does.
+void TestNecessary::ties_round_to_even() {
+    MainWindow mw;
+    open_data(mw, fixture("ties.csv"));
+    run(mw, necessary("Y", {"X"}));
+    QCOMPARE_TEXT(pane(mw), expected_report("Y", "   Consistency    Coverage\n"
+                                                 "X  0.007812       1.000000\n"));
 }
 
 void TestNecessary::table_is_left_filled() {

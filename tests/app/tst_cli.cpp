@@ -505,6 +505,13 @@ void TestCommandLine::refusals_data() {
         << QStringList{"analyze", crisp, "--outcome", "Y", "--conditions", "A,Q"} << 1
         << "lumbo analyze: unknown variable \"Q\" (condition). The variables are: name, A, B, C, "
            "Y.\n";
+    // Solution terms find conditions without regard to letter case.
+    QTest::newRow("conditions differing only in letter case")
+        << QStringList{"analyze", fixture("lettercase.csv"), "--outcome", "Y", "--conditions",
+                       "lit,B,LIT"}
+        << 1
+        << "lumbo analyze: Conditions lit and LIT differ only in letter case; rename one of "
+           "them.\n";
     QTest::newRow("unknown outcome")
         << QStringList{"analyze", crisp, "--outcome", "Z", "--conditions", "A,B"} << 1
         << "lumbo analyze: unknown variable \"Z\" (outcome). The variables are: name, A, B, C, "

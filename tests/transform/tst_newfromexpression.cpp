@@ -71,6 +71,13 @@ void TestNewFromExpression::build_data() {
     QTest::newRow("parentheses and double negation")
         << " ~( ~a\t) * (b+\na) " << "a|b|y\n0|0|0\n0|1|0\n1|0|1\n1|1|1";
     QTest::newRow("names may start with a digit") << "2b*1" << "2b|1|y\n0|0|0\n0|1|0\n1|0|0\n1|1|1";
+    QTest::newRow("nesting at the limit") << QString(100, '(') + "a" + QString(100, ')')
+                                          << "a|y\n0|0\n1|1";
+    // As long as the field takes: 16,383 terms, read one after the other.
+    QTest::newRow("longest chain") << QString("a+").repeated(16382) + "b"
+                                   << "a|b|y\n0|0|0\n0|1|1\n1|0|1\n1|1|1";
+    QTest::newRow("longest conjunction") << QString("~a*").repeated(10921) + "b"
+                                         << "a|b|y\n0|0|0\n0|1|1\n1|0|0\n1|1|0";
 }
 
 void TestNewFromExpression::build() {
@@ -99,6 +106,17 @@ void TestNewFromExpression::failures_leave_the_sheet_data() {
     QTest::newRow("unclosed parenthesis") << "(a*b" << "expectation_failure at ''";
     QTest::newRow("double negation") << "~~a" << "expectation_failure at '~a'";
     QTest::newRow("nothing after (") << "a*(+b)" << "expectation_failure at '+b)'";
+    const QString too_deep = "Parentheses nest deeper than 100 levels, the most an expression "
+                             "may have.";
+    QTest::newRow("nesting beyond the limit")
+        << QString(101, '(') + "a" + QString(101, ')') << too_deep;
+    QTest::newRow("nesting as deep as the field allows")
+        << QString(5500, '(') + "a" + QString(5500, ')') << too_deep;
+    QTest::newRow("negated nesting") << QString("~(").repeated(10000) + "a" + QString(10000, ')')
+                                     << too_deep;
+    // Bytes outside ASCII are no name characters.
+    QTest::newRow("bytes outside ASCII") << QString::fromUtf8("~\u00ff\u00ff~a")
+                                         << QString::fromUtf8("expectation_failure at '\u00ff\u00ff~a'");
 }
 
 void TestNewFromExpression::failures_leave_the_sheet() {

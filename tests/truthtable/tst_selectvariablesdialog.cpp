@@ -71,6 +71,8 @@ private slots:
     void double_click_puts_a_condition_back();
     void shared_names_are_refused_data();
     void shared_names_are_refused();
+    void conditions_differing_in_case_are_refused_data();
+    void conditions_differing_in_case_are_refused();
 };
 
 void TestSelectVariablesDialog::modes_data() {
@@ -296,6 +298,64 @@ void TestSelectVariablesDialog::shared_names_are_refused() {
     QCOMPARE(seen, QStringList{"Invalid Variable: More than one column is named \"" + refused +
                                "\". Rename one of them (double-click its header) before "
                                "choosing it."});
+    QVERIFY(still_open);
+    QVERIFY(!mw.get_truth_table_window().isVisible());
+}
+
+// Solution terms find their conditions without regard to letter case, so
+// conditions lit and LIT would be confused: the truth table command and
+// analytic induction keep the dialog open until one is renamed. An outcome
+// named like a condition in another case is no such pair.
+void TestSelectVariablesDialog::conditions_differing_in_case_are_refused_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QStringList>("conditions");
+    QTest::addColumn<QString>("refused");
+    const QString message = "Invalid Variable: Conditions lit and LIT differ only in letter case; "
+                            "rename one of them.";
+    QTest::newRow("truth table") << "actionTruth_Table_Algorithm" << "Y"
+                                 << QStringList{"lit", "B", "LIT"} << message;
+    QTest::newRow("truth table, negated") << "actionTruth_Table_Algorithm" << "Y"
+                                          << QStringList{"~lit", "LIT"} << message;
+    QTest::newRow("analytic induction") << "actionAnalytic_Induction" << "Y"
+                                        << QStringList{"B", "lit", "LIT"} << message;
+    QTest::newRow("one of them") << "actionTruth_Table_Algorithm" << "LIT"
+                                 << QStringList{"lit", "B"} << QString();
+}
+
+void TestSelectVariablesDialog::conditions_differing_in_case_are_refused() {
+    QFETCH(QString, command);
+    QFETCH(QString, outcome);
+    QFETCH(QStringList, conditions);
+    QFETCH(QString, refused);
+    MainWindow mw;
+    open_data(mw, fixture("lettercase.csv"));
+    const bool induction = command == "actionAnalytic_Induction";
+    modal::answer([=](QWidget* dialog) {
+        pick_variable(dialog, outcome, "set");
+        if (induction)
+            modal::set(dialog, "outcome_value", "0.5");
+        for (const QString& c : conditions)
+            pick_variable(dialog, c, "add", "add_negated");
+        modal::press_ok(dialog);
+    });
+    QStringList seen;
+    bool still_open = false;
+    if (!refused.isEmpty()) {
+        modal::answer(modal::note(&seen));
+        modal::answer([&](QWidget* dialog) {
+            still_open = dialog->isVisible();
+            modal::reject(dialog);
+        });
+    }
+    mw.findChild<QAction*>(command)->trigger();
+    QVERIFY(modal::wait_done());
+    if (refused.isEmpty()) {
+        QCOMPARE(seen, QStringList());
+        QVERIFY(mw.get_truth_table_window().isVisible());
+        return;
+    }
+    QCOMPARE(seen, QStringList{refused});
     QVERIFY(still_open);
     QVERIFY(!mw.get_truth_table_window().isVisible());
 }
