@@ -11,29 +11,6 @@
 
 namespace {
 
-struct Result {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Result run(const QString& program, const QStringList& args,
-           const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    Result r;
-    if (!p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 // The options `lumbo --help` lists, "--outcome" and the like.
 QStringList help_options() {
     QStringList options;
@@ -70,7 +47,7 @@ void TestInstall::initTestCase() {
     root = dir.filePath("root");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DESTDIR", root);
-    const Result r = run(LUMBO_CMAKE, {"--install", LUMBO_BUILD_DIR, "--prefix", "/usr"}, env);
+    const Run r = run_process(LUMBO_CMAKE, {"--install", LUMBO_BUILD_DIR, "--prefix", "/usr"}, env);
     QVERIFY2(r.status == 0, qPrintable(r.out));
 }
 
@@ -119,7 +96,7 @@ void TestInstall::validators() {
     for (QString& arg : args)
         if (arg.startsWith("/usr/"))
             arg = root + arg;
-    const Result r = run(program, args);
+    const Run r = run_process(program, args);
     const QString report = report_on_stdout ? r.out + r.err : r.err;
     QVERIFY2(r.status == 0, qPrintable(report));
     QVERIFY2(!report.contains(QRegularExpression("error|warning",
@@ -133,7 +110,7 @@ void TestInstall::manual_page_documents_every_option() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("MANWIDTH", "80");
     env.insert("MAN_KEEP_FORMATTING", "0");
-    const Result r = run("man", {"-l", root + "/usr/share/man/man1/lumbo.1"}, env);
+    const Run r = run_process("man", {"-l", root + "/usr/share/man/man1/lumbo.1"}, env);
     QCOMPARE(r.status, 0);
     const QString page = QString(r.out).remove(QRegularExpression(".\b"));
     QVERIFY(page.contains("lumbo analyze DATA --outcome NAME --conditions A,B,C [options]"));
@@ -147,7 +124,7 @@ void TestInstall::manual_page_documents_every_option() {
 }
 
 void TestInstall::installed_program_runs() {
-    const Result r = run(root + "/usr/bin/lumbo", {"--version"});
+    const Run r = run_process(root + "/usr/bin/lumbo", {"--version"});
     QCOMPARE(r.err, QString());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QString("lumbo " LUMBO_PROJECT_VERSION "\n"));
@@ -157,14 +134,14 @@ void TestInstall::installed_program_runs() {
 // libraries the program needs as its dependencies.
 void TestInstall::debian_package() {
     const QString out = dir.filePath("package");
-    const Result packed = run(LUMBO_CPACK, {"--config", LUMBO_BUILD_DIR "/CPackConfig.cmake",
+    const Run packed = run_process(LUMBO_CPACK, {"--config", LUMBO_BUILD_DIR "/CPackConfig.cmake",
                                             "-B", out});
     QVERIFY2(packed.status == 0, qPrintable(packed.out + packed.err));
     const QStringList debs = QDir(out).entryList({"*.deb"}, QDir::Files);
     QCOMPARE(debs.size(), 1);
     const QString deb = QDir(out).filePath(debs.first());
 
-    const Result info = run("dpkg-deb", {"-I", deb});
+    const Run info = run_process("dpkg-deb", {"-I", deb});
     QCOMPARE(info.status, 0);
     qInfo("%s", qPrintable(info.out));
     QVERIFY(info.out.contains("Package: lumbo\n"));
@@ -176,7 +153,7 @@ void TestInstall::debian_package() {
                                 "libqt5printsupport5", "libreadstat1"})
         QVERIFY2(depends.captured(1).contains(library), library);
 
-    const Result contents = run("dpkg-deb", {"-c", deb});
+    const Run contents = run_process("dpkg-deb", {"-c", deb});
     QCOMPARE(contents.status, 0);
     for (const char* path : {"./usr/bin/lumbo", "./usr/share/applications/lumbo.desktop",
                              "./usr/share/metainfo/org.qca.lumbo.metainfo.xml",

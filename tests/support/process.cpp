@@ -3,16 +3,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-Run run_lumbo(const QStringList& args) {
+Run run_process(const QString& program, const QStringList& args,
+                const QProcessEnvironment& env, int timeout_ms) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
     p.setProcessEnvironment(env);
-    p.start(LUMBO_BINARY, args);
+    p.start(program, args);
     Run r;
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(timeout_ms)) {
         p.kill();
         p.waitForFinished();
         return r;
@@ -21,4 +18,12 @@ Run run_lumbo(const QStringList& args) {
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+Run run_lumbo(const QStringList& args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    return run_process(LUMBO_BINARY, args, env, 60000);
 }

@@ -2,6 +2,7 @@
 
 // The application run as a process, for tests of its command line.
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -14,3 +15,9 @@ struct Run {
 // Runs the built lumbo with the arguments and no display, so that a run that
 // needed one would fail.
 Run run_lumbo(const QStringList& args);
+
+// Runs any program and collects its status and output (UTF-8); status -1 when
+// it crashed or did not finish within `timeout_ms`.
+Run run_process(const QString& program, const QStringList& args,
+                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                int timeout_ms = 300000);
