@@ -151,11 +151,6 @@ QStringList open(MainWindow& mw, const QString& path, int messages) {
     return seen;
 }
 
-QByteArray file_bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Columns)

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "commands.h"
 #include "modal.h"
+#include "sheet.h"
 #include "output/printing.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -21,11 +22,6 @@
 namespace {
 
 void trigger(MainWindow& mw, const char* name) { mw.findChild<QAction*>(name)->trigger(); }
-
-QByteArray file_bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 // A message box's text and the button pressed, and a file dialog: what a
 // command showed, in order.

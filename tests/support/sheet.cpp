@@ -40,3 +40,8 @@ QStringList write_wide_crisp_file(const QString& path, int variables, int rows) 
     }
     return names;
 }
+
+QByteArray file_bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,3 +14,7 @@ QString sheet_text(const QTableWidget* table);
 // `rows` cases of alternating 0 and 1 (shifted by one per case), for tests of
 // the caps on the number of variables; returns the names.
 QStringList write_wide_crisp_file(const QString& path, int variables, int rows = 3);
+
+// A file's bytes, or "<unreadable>" when it cannot be opened: for tests that
+// show a file unchanged byte for byte.
+QByteArray file_bytes(const QString& path);

@@ -30,11 +30,6 @@ QStringList new_from_expression(MainWindow& mw, const QString& text, int boxes) 
     return seen;
 }
 
-QByteArray file_bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
 } // namespace
 
 class TestNewFromExpression : public QObject {
