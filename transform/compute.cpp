@@ -1,9 +1,11 @@
 // Variables > Compute.
 #include "transform/compute.h"
 
+#include "app/busy.h"
 #include "app/mainwindow.h"
 #include "transform/computedialog.h"
 #include "transform/prelude.h"
+#include "transform/scriptfunction.h"
 #include "transform/sheetcells.h"
 #include "ui_mainwindow.h"
 
@@ -19,7 +21,10 @@ namespace {
 // characters a variable name may hold, so that a variable such as x_1 (which
 // Compute itself may have made) can be used in the next expression.
 bool name_start(QChar c) { return c.isLetter(); }
-bool name_part(QChar c) { return c.isLetter() || c.isDigit() || c == QLatin1Char('_'); }
+// A combining accent continues a name, as in a name typed decomposed.
+bool name_part(QChar c) {
+    return c.isLetter() || c.isDigit() || c == QLatin1Char('_') || c.isMark();
+}
 
 } // namespace
 
@@ -94,7 +99,7 @@ CaseValues read_case(const MainWindow& main_window, const QStringList& names,
         if (columns[i] < 0)
             continue; // no such column: the engine decides what the name means
         const QString text = main_window.get_cell(row, columns[i]);
-        if (text.isEmpty()) {
+        if (cell_is_missing(text)) {
             result.status = CaseValues::missing;
             return result;
         }
@@ -118,17 +123,56 @@ QString check_cases(const MainWindow& main_window, const QStringList& names,
     return QString();
 }
 
+namespace {
+
+// What the compiled expression of one command takes: each name that is a
+// column and can be a script variable, once, with its negation.
+struct Bindings {
+    QStringList parameters;        // name, name_negated, ...
+    std::vector<std::size_t> from; // the index into the case's values of each pair
+};
+
+Bindings bindings(const QStringList& names, const std::vector<int>& columns) {
+    Bindings b;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString name = comparable_name(names[i]);
+        if (columns[i] < 0 || !is_script_identifier(name) || b.parameters.contains(name))
+            continue;
+        b.parameters << name << name + "_negated";
+        b.from.push_back(static_cast<std::size_t>(i));
+    }
+    return b;
+}
+
+// The value of the expression for one case: through the compiled function
+// when there is one; else (a list of statements, or no valid text at all)
+// evaluated as a script over globals, as it always was.
+QJSValue evaluate_case(QJSEngine& engine, QJSValue& function, const QString& expression,
+                       const Bindings& b, const std::vector<double>& values) {
+    QJSValueList arguments;
+    arguments.reserve(b.parameters.size());
+    for (std::size_t i : b.from)
+        arguments << values[i] << 1.0 - values[i];
+    if (function.isCallable())
+        return function.call(arguments);
+    QJSValue global = engine.globalObject();
+    for (int i = 0; i < b.parameters.size(); ++i)
+        global.setProperty(b.parameters[i], arguments[i]);
+    return engine.evaluate(expression);
+}
+
+QString cell_text(const QJSValue& value) {
+    return QString::number(value.toNumber(), 'f', 2);
+}
+
+} // namespace
+
 QString compute_case(QJSEngine& engine, const QString& expression, const QStringList& names,
                      const std::vector<int>& columns, const std::vector<double>& values) {
-    QJSValue global = engine.globalObject();
-    for (int i = 0; i < names.size(); ++i) {
-        if (columns[i] < 0 || !is_script_identifier(names[i]))
-            continue;
-        global.setProperty(names[i], values[i]);
-        global.setProperty(names[i] + "_negated", 1.0 - values[i]);
-    }
-    const double result = engine.evaluate(expression).toNumber();
-    return QString::number(result, 'f', 2);
+    const Bindings b = bindings(names, columns);
+    const QString text = comparable_name(expression);
+    QJSValue function = script_function(engine, text, b.parameters);
+    return cell_text(evaluate_case(engine, function, text, b, values));
 }
 
 // What Compute wrote is scrolled into view and selected, so that the user
@@ -152,13 +196,13 @@ static void show_computed_columns(QTableWidget* sheet, const QList<int>& written
     sheet->scrollTo(sheet->model()->index(row, last));
 }
 
-QString unknown_name(const QString& expression, const MainWindow& main_window,
-                     QJSEngine& engine) {
+QString unknown_name(const QString& typed, const MainWindow& main_window, QJSEngine& engine) {
     static const QStringList words{"true",   "false",      "null", "undefined", "typeof",
                                    "void",   "instanceof", "in",   "new",       "this",
                                    "delete", "function",   "var",  "let",       "const",
                                    "return", "if",         "else"};
     const QJSValue global = engine.globalObject();
+    const QString expression = comparable_name(typed);
     const int n = expression.size();
     int i = 0;
     while (i < n) {
@@ -195,7 +239,7 @@ QString unknown_name(const QString& expression, const MainWindow& main_window,
             ++after;
         if (after < n && expression.at(after) == QLatin1Char('('))
             continue; // a function: one the engine lacks gives an error of its own
-        if (main_window.column_index(name) >= 0 || words.contains(name) ||
+        if (script_column(main_window, name) >= 0 || words.contains(name) ||
             global.hasProperty(name))
             continue; // a variable, a word of the language, a function or constant
         return name;
@@ -207,22 +251,37 @@ QString unknown_name_message(const QString& name) {
     return "There is no variable named " + name + "; the names are case-sensitive.";
 }
 
-QStringList compute_texts(const MainWindow& main_window, QJSEngine& engine,
-                          const QString& expression, const QStringList& names,
-                          const std::vector<int>& columns, int rows) {
-    QStringList texts;
+ComputedTexts compute_texts(const MainWindow& main_window, QJSEngine& engine,
+                            const QString& expression, const QStringList& names,
+                            const std::vector<int>& columns, int rows,
+                            const std::function<bool(int)>& step) {
+    // Compiled once for the command, called once per case.
+    const Bindings b = bindings(names, columns);
+    const QString text = comparable_name(expression);
+    QJSValue function = script_function(engine, text, b.parameters);
+    ComputedTexts computed;
+    computed.texts.reserve(rows);
     for (int r = 0; r < rows; ++r) {
+        if (step && !step(r)) {
+            computed.cancelled = true;
+            return computed;
+        }
         const CaseValues c = read_case(main_window, names, columns, r);
-        texts << (c.status == CaseValues::complete
-                      ? compute_case(engine, expression, names, columns, c.values)
-                      : QString());
+        if (c.status != CaseValues::complete) {
+            computed.texts << QString();
+            continue;
+        }
+        const QJSValue value = evaluate_case(engine, function, text, b, c.values);
+        if (value.isError())
+            computed.error = value.toString();
+        computed.texts << cell_text(value);
     }
-    return texts;
+    return computed;
 }
 
-QString no_number_message(QJSEngine& engine, const QString& expression, const QStringList& texts) {
+QString no_number_message(const ComputedTexts& computed) {
     bool complete = false;
-    for (const QString& text : texts) {
+    for (const QString& text : computed.texts) {
         if (text.isEmpty())
             continue; // a case with a missing input
         if (text != QLatin1String("nan"))
@@ -231,11 +290,9 @@ QString no_number_message(QJSEngine& engine, const QString& expression, const QS
     }
     if (!complete)
         return QString();
-    // The engine's own words say why, when it has any; the globals still
-    // hold the last case's values.
-    const QJSValue result = engine.evaluate(expression);
+    // The engine's own words say why, when it has any.
     return "The expression gives no number for any case, so nothing was computed." +
-           (result.isError() ? "\n" + result.toString() : QString());
+           (computed.error.isEmpty() ? QString() : "\n" + computed.error);
 }
 
 void MainWindow::on_actionCompute_triggered() {
@@ -247,10 +304,15 @@ void MainWindow::on_actionCompute_triggered() {
     const QString target = dialog.target();
     const QString expression = dialog.expression();
 
-    QStringList names = expression_names(expression);
+    QStringList names = expression_names(comparable_name(expression));
     std::vector<int> columns;
     for (const QString& name : names)
-        columns.push_back(column_index(name));
+        columns.push_back(script_column(*this, name));
+    const QString unusable = unusable_name(*this, expression);
+    if (!unusable.isEmpty()) {
+        QMessageBox::critical(this, "Compute Problem", unusable_name_message(unusable));
+        return;
+    }
 
     QJSEngine engine;
     QString error;
@@ -295,15 +357,27 @@ void MainWindow::on_actionCompute_triggered() {
     if (ui->tableWidget->rowCount() == 0)
         return;
     // Every value is computed before anything is written, so that an
-    // expression giving no number at all leaves the sheet as it was.
+    // expression giving no number at all, or Cancel in the progress dialog,
+    // leaves the sheet as it was.
+    const int rows = ui->tableWidget->rowCount();
     std::vector<QStringList> results;
-    for (const QString& e : expressions) {
-        results.push_back(
-            compute_texts(*this, engine, e, names, columns, ui->tableWidget->rowCount()));
-        const QString none = no_number_message(engine, e, results.back());
-        if (!none.isEmpty()) {
-            QMessageBox::critical(this, "Compute Problem", none);
-            return;
+    {
+        WorkProgress progress("Compute", "Computing " + target + "...", this);
+        const unsigned long long total = static_cast<unsigned long long>(rows) * expressions.size();
+        for (const QString& e : expressions) {
+            const unsigned long long before = static_cast<unsigned long long>(rows) * results.size();
+            ComputedTexts computed =
+                compute_texts(*this, engine, e, names, columns, rows,
+                              [&](int r) { return progress.step(before + r, total); });
+            if (computed.cancelled)
+                return;
+            const QString none = no_number_message(computed);
+            if (!none.isEmpty()) {
+                progress.finish();
+                QMessageBox::critical(this, "Compute Problem", none);
+                return;
+            }
+            results.push_back(std::move(computed.texts));
         }
     }
 
@@ -316,10 +390,6 @@ void MainWindow::on_actionCompute_triggered() {
     for (const QString& t : targets)
         written << column_index(t);
     show_computed_columns(ui->tableWidget, written);
-    show_computed_columns(ui->tableWidget,
-                          form == DualcalForm::valid
-                              ? QList<int>{column_index(target + "HI"), column_index(target + "LO")}
-                              : QList<int>{column_index(target)});
 }
 
 void MainWindow::write_computed(const QString& target, const QStringList& texts) {
@@ -336,6 +406,7 @@ void MainWindow::write_computed(const QString& target, const QStringList& texts)
         sheet->setColumnCount(column + 1);
         set_column_name(column, target);
     }
+    const BusyCursor busy;
     const SortingPause pause(sheet);
     for (int r = 0; r < sheet->rowCount() && r < texts.size(); ++r)
         set_cell_text(sheet, r, column, texts[r]);

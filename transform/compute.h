@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class MainWindow;
@@ -48,17 +49,26 @@ QString unknown_name(const QString& expression, const MainWindow& main_window, Q
 // "There is no variable named GDP; the names are case-sensitive."
 QString unknown_name_message(const QString& name);
 
-// The computed cell text of every row (empty for a case with a missing
-// input).
-QStringList compute_texts(const MainWindow& main_window, QJSEngine& engine,
-                          const QString& expression, const QStringList& names,
-                          const std::vector<int>& columns, int rows);
+// The computed cell texts of a command's expression.
+struct ComputedTexts {
+    QStringList texts;      // one per row, empty for a case with a missing input
+    QString error;          // the engine's error text for a case, if one failed
+    bool cancelled = false; // `step` asked to stop; the texts are incomplete
+};
+// Compiles the expression once and computes every row; `step`, when given,
+// is asked before each row and stops the work by returning false.
+ComputedTexts compute_texts(const MainWindow& main_window, QJSEngine& engine,
+                            const QString& expression, const QStringList& names,
+                            const std::vector<int>& columns, int rows,
+                            const std::function<bool(int)>& step = nullptr);
 // The refusal when every case with all its inputs gives nan, with the
 // engine's error text when it has one; empty otherwise.
-QString no_number_message(QJSEngine& engine, const QString& expression, const QStringList& texts);
+QString no_number_message(const ComputedTexts& computed);
 
 // Evaluates the expression for one case in an engine holding the prelude:
-// each name that is a column becomes a global number (and name_negated its
-// negation). Returns the cell text: the value with two decimals, or "nan".
+// each name that is a column is a parameter holding the case's number (and
+// name_negated its negation), so that no column can shadow a global the
+// prelude relies on. Returns the cell text: the value with two decimals, or
+// "nan".
 QString compute_case(QJSEngine& engine, const QString& expression, const QStringList& names,
                      const std::vector<int>& columns, const std::vector<double>& values);

@@ -1,8 +1,10 @@
 #include "transform/prelude.h"
 
+#include "app/numstrtablewidgetitem.h"
+
 #include <QJSEngine>
 #include <QJSValue>
-#include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -41,8 +43,10 @@ function calibrate(qlo, lm, cutoff, lnm) {
     }
     var e = Math.exp(t);
     // Far above the full-membership threshold exp overflows; the score is
-    // then full membership, not the NaN of Infinity / Infinity.
-    var p = isFinite(e) ? e / (1.0 + e) : 1.0;
+    // then full membership, not the NaN of Infinity / Infinity. Where there
+    // is no number (a missing raw value, the log of a negative number, a
+    // crossover equal to a threshold at that very value) the score is none.
+    var p = e === Infinity ? 1.0 : e / (1.0 + e);
     return Math.round(p * 100.0) / 100.0;
 }
 function fuzzyand() {
@@ -111,12 +115,22 @@ bool is_script_identifier(const QString& name) {
 }
 
 bool cell_number(const QString& text, double& value) {
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
+    return NumStrTableWidgetItem::to_number(text, &value);
+}
+
+bool cell_is_missing(const QString& text) {
+    if (text.isEmpty())
+        return true;
+    double value = 0;
+    if (NumStrTableWidgetItem::to_number(text, &value))
         return false;
-    value = v;
-    return true;
+    bool ok = false;
+    text.toDouble(&ok); // "nan" and "inf" read, but as no finite number
+    if (ok)
+        return true;
+    static const QRegularExpression beyond_range(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)[eE][+-]?\\d+\\s*$"));
+    return beyond_range.match(text).hasMatch();
 }
 
 QString not_a_number_message(const QString& name, int row, const QString& text) {

@@ -21,9 +21,17 @@ bool load_prelude(QJSEngine& engine, QString& error);
 // a header holding script text) are never handed to the engine.
 bool is_script_identifier(const QString& name);
 
-// Reads a cell's text as a number. Data values reach the engine only as
-// numbers, never as script text, so a cell holding anything else is refused.
+// Reads a cell's text as a number by the sheet's own rule (the one the
+// analyses read by): a finite number in the C form, with no group separators,
+// so "0,567" and "1,000" are no numbers. Data values reach the engine only as
+// numbers, never as script text, so a cell holding anything else is refused
+// unless cell_is_missing() holds for it.
 bool cell_number(const QString& text, double& value);
+
+// True for a cell the analyses read as a missing value although it is not
+// empty: "nan", "inf" and numbers beyond the range of doubles. Compute and
+// Select If treat it as an empty cell.
+bool cell_is_missing(const QString& text);
 
 // The sentence that refuses such a cell, naming the variable and the case
 // (cases count from 1, as the user sees the rows).

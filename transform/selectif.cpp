@@ -1,8 +1,11 @@
 // Cases > Select If and Cancel Selection.
 #include "transform/selectif.h"
 
+#include "app/busy.h"
 #include "app/mainwindow.h"
+#include "transform/compute.h"
 #include "transform/prelude.h"
+#include "transform/scriptfunction.h"
 #include "transform/selectifdialog.h"
 #include "transform/sheetcells.h"
 #include "ui_mainwindow.h"
@@ -31,7 +34,7 @@ QString check_condition_cells(const MainWindow& main_window, const ConditionVari
         for (int i = 0; i < variables.names.size(); ++i) {
             const QString text = main_window.get_cell(r, variables.columns[i]);
             double value = 0;
-            if (!text.isEmpty() && !cell_number(text, value))
+            if (!cell_is_missing(text) && !cell_number(text, value))
                 return not_a_number_message(variables.names[i], r, text);
         }
     return QString();
@@ -83,19 +86,75 @@ QString selection_count_text(int selected, int cases) {
         .arg(cases == 1 ? "case" : "cases");
 }
 
+namespace {
+
+// A condition made ready for one command: only the variables it names are
+// bound, as parameters, so that no column shadows the prelude or the
+// engine's globals; the function is compiled once.
+struct PreparedCondition {
+    QString text;
+    QStringList parameters;
+    std::vector<int> columns;
+    QJSValue function;
+};
+
+PreparedCondition prepare_condition(QJSEngine& engine, const QString& condition,
+                                    const ConditionVariables& variables) {
+    PreparedCondition p;
+    p.text = comparable_name(condition);
+    const QStringList named = expression_names(p.text);
+    for (int i = 0; i < variables.names.size(); ++i) {
+        const QString name = comparable_name(variables.names[i]);
+        if (!named.contains(name) || p.parameters.contains(name))
+            continue;
+        p.parameters << name;
+        p.columns.push_back(variables.columns[i]);
+    }
+    p.function = script_function(engine, p.text, p.parameters);
+    return p;
+}
+
+bool prepared_holds(QJSEngine& engine, PreparedCondition& p, const MainWindow& main_window,
+                    int row) {
+    QJSValueList arguments;
+    arguments.reserve(p.parameters.size());
+    for (int column : p.columns) {
+        const QString cell = main_window.get_cell(row, column);
+        double value = 0;
+        if (!cell.isEmpty() && cell_number(cell, value))
+            arguments << QJSValue(value);
+        else
+            arguments << QJSValue(QJSValue::NullValue);
+    }
+    if (p.function.isCallable())
+        return p.function.call(arguments).toBool();
+    // Not a single expression: evaluated as a script over globals.
+    QJSValue global = engine.globalObject();
+    for (int i = 0; i < p.parameters.size(); ++i)
+        global.setProperty(p.parameters[i], arguments[i]);
+    return engine.evaluate(p.text).toBool();
+}
+
+} // namespace
+
 bool condition_holds(QJSEngine& engine, const QString& condition,
                      const ConditionVariables& variables, const MainWindow& main_window,
                      int row) {
-    QJSValue global = engine.globalObject();
-    for (int i = 0; i < variables.names.size(); ++i) {
-        const QString text = main_window.get_cell(row, variables.columns[i]);
-        double value = 0;
-        if (!text.isEmpty() && cell_number(text, value))
-            global.setProperty(variables.names[i], value);
-        else
-            global.setProperty(variables.names[i], QJSValue(QJSValue::NullValue));
+    PreparedCondition p = prepare_condition(engine, condition, variables);
+    return prepared_holds(engine, p, main_window, row);
+}
+
+bool condition_rows(QJSEngine& engine, const QString& condition,
+                    const ConditionVariables& variables, const MainWindow& main_window,
+                    int rows, std::vector<char>& holds, const std::function<bool(int)>& step) {
+    PreparedCondition p = prepare_condition(engine, condition, variables);
+    holds.assign(static_cast<std::size_t>(rows), 0);
+    for (int r = 0; r < rows; ++r) {
+        if (step && !step(r))
+            return false;
+        holds[static_cast<std::size_t>(r)] = prepared_holds(engine, p, main_window, r) ? 1 : 0;
     }
-    return engine.evaluate(condition).toBool();
+    return true;
 }
 
 void MainWindow::on_actionSelect_If_triggered() {
@@ -111,6 +170,11 @@ void MainWindow::on_actionSelect_If_triggered() {
         return;
     }
     const ConditionVariables variables = condition_variables(*this, numeric);
+    const QString unusable = unusable_name(*this, condition);
+    if (!unusable.isEmpty()) {
+        QMessageBox::critical(this, "Select If Problem", unusable_name_message(unusable));
+        return;
+    }
 
     QJSEngine engine;
     QString error;
@@ -126,6 +190,18 @@ void MainWindow::on_actionSelect_If_triggered() {
         return;
     }
 
+    // Every case is judged before the selection changes, so that Cancel in
+    // the progress dialog leaves the selection as it was.
+    WorkProgress progress("Select If", "Selecting cases...", this);
+    const int rows = sheet->rowCount();
+    std::vector<char> selected_rows;
+    if (!condition_rows(engine, condition, variables, *this, rows, selected_rows, [&](int r) {
+            return progress.step(static_cast<unsigned long long>(r),
+                                 static_cast<unsigned long long>(rows));
+        }))
+        return;
+    progress.last_stage("Marking the cases...");
+
     const bool was_modified = modified;
     start_output();
     output("select cases if " + condition + "\n\n");
@@ -135,8 +211,8 @@ void MainWindow::on_actionSelect_If_triggered() {
         // Selecting cases is no edit of the data.
         const QSignalBlocker blocker(sheet);
         const SortingPause pause(sheet);
-        for (int r = 0; r < sheet->rowCount(); ++r) {
-            const bool selected = condition_holds(engine, condition, variables, *this, r);
+        for (int r = 0; r < rows; ++r) {
+            const bool selected = selected_rows[static_cast<std::size_t>(r)] != 0;
             selected_count += selected ? 1 : 0;
             if (!selected)
                 ui->actionCancel_Selection->setEnabled(true);

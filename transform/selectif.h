@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class MainWindow;
@@ -34,8 +35,17 @@ QString assignment_message(const QString& condition);
 QString selection_count_text(int selected, int cases);
 
 // Evaluates the condition for one case in an engine holding the prelude: each
-// variable is a global holding the case's number, or null for an empty cell.
-// A condition that fails counts as true, as the engine converts its error.
+// variable the condition names is a parameter holding the case's number, or
+// null for a missing cell. A condition that fails counts as true, as the
+// engine converts its error.
 bool condition_holds(QJSEngine& engine, const QString& condition,
                      const ConditionVariables& variables, const MainWindow& main_window,
                      int row);
+
+// The condition compiled once and judged for every row (holds: 1 or 0 per
+// row). `step`, when given, is asked before each row and stops the work by
+// returning false; the result is then false and `holds` incomplete.
+bool condition_rows(QJSEngine& engine, const QString& condition,
+                    const ConditionVariables& variables, const MainWindow& main_window,
+                    int rows, std::vector<char>& holds,
+                    const std::function<bool(int)>& step = nullptr);

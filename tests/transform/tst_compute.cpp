@@ -3,6 +3,8 @@
 #include "app/mainwindow.h"
 #include "commands.h"
 #include "modal.h"
+#include "progress.h"
+#include "sheet.h"
 #include "transform/compute.h"
 #include "transform/computedialog.h"
 #include "transform/prelude.h"
@@ -50,6 +52,11 @@ private slots:
     void function_tooltips();
     void written_column_in_view_data();
     void written_column_in_view();
+    void numbers_as_the_sheet_reads_them_data();
+    void numbers_as_the_sheet_reads_them();
+    void names_of_the_engine_data();
+    void names_of_the_engine();
+    void cancel_leaves_the_sheet();
 };
 
 void TestCompute::prelude_values_data() {
@@ -74,6 +81,12 @@ void TestCompute::prelude_values_data() {
     QTest::newRow("natural log") << "log(exp(2))" << 2.0;
     QTest::newRow("log10") << "log10(1000)" << 3.0;
     QTest::newRow("cbrt") << "cbrt(27)" << 3.0;
+    // Where there is no number the score is none, not full membership.
+    QTest::newRow("calibrate at a crossover equal to the threshold")
+        << "calibrate(5, 5, 5, 0)" << qQNaN();
+    QTest::newRow("calibrate of no number") << "calibrate(NaN, 10, 5, 0)" << qQNaN();
+    QTest::newRow("calibrate of the log of a negative number")
+        << "calibrate(log(-1), 2, 1, 0)" << qQNaN();
 }
 
 void TestCompute::prelude_values() {
@@ -334,6 +347,10 @@ void TestCompute::cell_that_is_no_number_data() {
         << "Case 2 of variable A holds \"0.2;B=0.9\", which is not a number.";
     QTest::newRow("missing marker") << "dash.csv" << "B * 2"
                                     << "Case 2 of variable B holds \"-\", which is not a number.";
+    // The sheet reads "0,567" as text, not as 567.
+    QTest::newRow("group separator") << "numbertexts.dat" << "X + B"
+                                     << "Case 2 of variable B holds \"0,567\", which is not a "
+                                        "number.";
 }
 
 void TestCompute::cell_that_is_no_number() {
@@ -342,7 +359,8 @@ void TestCompute::cell_that_is_no_number() {
     QFETCH(QString, message);
     MainWindow mw;
     // Opening a file whose numeric column holds such text says so first.
-    const QStringList opened = open_data_noting(mw, fixture(file), file.startsWith("inject") ? 1 : 0);
+    const QStringList opened =
+        open_data_noting(mw, fixture(file), file.startsWith("inject") || file.endsWith(".dat"));
     for (const QString& note : opened)
         QVERIFY2(note.startsWith("Missing Values: "), qPrintable(note));
     const int columns = sheet(mw)->columnCount();
@@ -445,6 +463,95 @@ void TestCompute::written_column_in_view() {
     QCOMPARE(table->currentRow(), 2);
     const QRect cell = table->visualRect(table->model()->index(2, last));
     QVERIFY(table->viewport()->rect().contains(cell.center()));
+}
+
+void TestCompute::numbers_as_the_sheet_reads_them_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("values");
+    // numbertexts.dat: X = 5, -1, 10; N = 2, "nan", "inf". The analyses read
+    // "nan" and "inf" as missing, and so does Compute.
+    QTest::newRow("missing cells") << "N + 1" << QStringList{"3.00", "", ""};
+    QTest::newRow("calibrate of a missing cell") << "calibrate(N, 10, 5, 0)"
+                                                 << QStringList{"0.14", "", ""};
+    // At X = 5 the log-odds are 0 / 0; beyond it they are infinite.
+    QTest::newRow("calibrate at a crossover equal to the threshold")
+        << "calibrate(X, 5, 5, 0)" << QStringList{"nan", "0.03", "1.00"};
+    QTest::newRow("calibrate of the log of a negative number")
+        << "calibrate(log(X), 2, 1, 0)" << QStringList{"0.86", "nan", "0.98"};
+}
+
+void TestCompute::numbers_as_the_sheet_reads_them() {
+    QFETCH(QString, expression);
+    QFETCH(QStringList, values);
+    MainWindow mw;
+    open_data_noting(mw, fixture("numbertexts.dat"), 1);
+    modal::answer(compute_answer("Y", expression));
+    run(mw, "actionCompute");
+    QCOMPARE(column_texts(mw, "Y"), values);
+}
+
+void TestCompute::names_of_the_engine_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("refused");
+    // shadow.csv: X = 10, 0, 5.1; the columns Math, isFinite, calibrate, NaN
+    // and in hold 1. They must not change what the prelude computes.
+    QTest::newRow("prelude beside columns named like its globals")
+        << "shadow.csv" << "calibrate(X, 10, 5, 0)" << QStringList{"0.95", "0.05", "0.51"}
+        << QString();
+    QTest::newRow("a column named like a global, used")
+        << "shadow.csv" << "isFinite * X + Math" << QStringList{"11.00", "1.00", "6.10"}
+        << QString();
+    QTest::newRow("a column named like a word of the language")
+        << "shadow.csv" << "NaN + X" << QStringList() << "NaN";
+    QTest::newRow("a column named like an operator")
+        << "shadow.csv" << "X * in" << QStringList() << "in";
+    // decomposed.csv: the header is Gro, U+0308 (a combining diaeresis), sse.
+    QTest::newRow("name typed composed") << "decomposed.csv" << QString::fromUtf8("Gr\u00f6sse * B")
+                                         << QStringList{"2.00", "0.00"} << QString();
+    QTest::newRow("name typed decomposed")
+        << "decomposed.csv" << QString::fromUtf8("~B + Gro\u0308sse")
+        << QStringList{"2.00", "5.00"} << QString();
+}
+
+void TestCompute::names_of_the_engine() {
+    QFETCH(QString, file);
+    QFETCH(QString, expression);
+    QFETCH(QStringList, values);
+    QFETCH(QString, refused);
+    MainWindow mw;
+    // A header outside ASCII is reported on opening.
+    open_data_noting(mw, fixture(file), file == "decomposed.csv" ? 1 : 0);
+    const int columns = sheet(mw)->columnCount();
+    QStringList seen;
+    modal::answer(compute_answer("Y", expression));
+    if (!refused.isEmpty())
+        modal::answer(modal::note(&seen));
+    run(mw, "actionCompute");
+    if (refused.isEmpty()) {
+        QCOMPARE(column_texts(mw, "Y"), values);
+        return;
+    }
+    QCOMPARE(seen, QStringList{"Compute Problem: The variable " + refused +
+                               " cannot be used in an expression: its name is a word of the "
+                               "script language. Rename it (double-click its header) and use "
+                               "the new name."});
+    QCOMPARE(sheet(mw)->columnCount(), columns);
+}
+
+// The progress dialog's Cancel, pressed while the values are computed.
+void TestCompute::cancel_leaves_the_sheet() {
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    const QString before = sheet_text(sheet(mw));
+    ProgressCanceller canceller;
+    modal::answer(compute_answer("Y", "X + 1"));
+    run(mw, "actionCompute");
+    QCOMPARE(canceller.title(), QString("Compute"));
+    QCOMPARE(sheet_text(sheet(mw)), before);
+    QCOMPARE(pane(mw), QString());
+    QVERIFY(!action(mw, "actionSave")->isEnabled());
 }
 
 LUMBO_TEST_MAIN(TestCompute)

@@ -3,6 +3,8 @@
 #include "app/mainwindow.h"
 #include "commands.h"
 #include "modal.h"
+#include "progress.h"
+#include "sheet.h"
 #include "transform/recode.h"
 #include "transform/recodedialog.h"
 #include "transform/rule.h"
@@ -92,6 +94,8 @@ private slots:
     void value_required();
     void ok_state_and_remove();
     void typing_selects_the_option();
+    void numbers_as_the_sheet_reads_them();
+    void cancel_leaves_the_sheet();
 };
 
 void TestRecode::rule_texts_and_matches() {
@@ -279,6 +283,33 @@ void TestRecode::typing_selects_the_option() {
     modal::set(&dialog, "missing_new", true);
     QTest::keyClicks(dialog.findChild<QLineEdit*>("value_new_value"), "1");
     QVERIFY(dialog.findChild<QRadioButton*>("value_new")->isChecked());
+}
+
+// numbertexts.dat: B = 1, "0,567", "1,000"; N = 2, "nan", "inf". The
+// analyses read all but 1 and 2 as missing values; so does Recode.
+void TestRecode::numbers_as_the_sheet_reads_them() {
+    MainWindow mw;
+    open_data_noting(mw, fixture("numbertexts.dat"), 1);
+    const QStringList rules{"missing -> 0", "0 through highest -> 1"};
+    modal::answer(recode_answer(rules, QString(), {"B", "N"}));
+    run(mw, "actionRecode");
+    QCOMPARE(column_texts(mw, "B"), (QStringList{"1", "0", "0"}));
+    QCOMPARE(column_texts(mw, "N"), (QStringList{"1", "0", "0"}));
+}
+
+// The progress dialog's Cancel, pressed while the new values are worked out.
+void TestRecode::cancel_leaves_the_sheet() {
+    MainWindow mw;
+    open_data(mw, fixture("recode.csv"));
+    const QString before = sheet_text(sheet(mw));
+    ProgressCanceller canceller;
+    modal::answer(recode_answer({"lowest through 3 -> 0", "4 through highest -> 1"}, QString(),
+                                {"X"}));
+    run(mw, "actionRecode");
+    QCOMPARE(canceller.title(), QString("Recode"));
+    QCOMPARE(sheet_text(sheet(mw)), before);
+    QCOMPARE(pane(mw), QString());
+    QVERIFY(!action(mw, "actionSave")->isEnabled());
 }
 
 LUMBO_TEST_MAIN(TestRecode)

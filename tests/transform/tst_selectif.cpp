@@ -3,6 +3,8 @@
 #include "app/mainwindow.h"
 #include "commands.h"
 #include "modal.h"
+#include "progress.h"
+#include "sheet.h"
 #include "transform/selectif.h"
 #include "transform/selectifdialog.h"
 #include "transform_helpers.h"
@@ -58,6 +60,10 @@ private slots:
     void cell_that_is_no_number_data();
     void cell_that_is_no_number();
     void header_that_is_no_name();
+    void missing_numbers_are_null();
+    void names_of_the_engine_data();
+    void names_of_the_engine();
+    void cancel_leaves_the_selection();
 };
 
 void TestSelectIf::dialog_lists() {
@@ -246,6 +252,10 @@ void TestSelectIf::cell_that_is_no_number_data() {
         << "inject_assign.csv" << "Case 2 of variable A holds \"0.2;B=0.9\", which is not a number.";
     QTest::newRow("missing marker") << "dash.csv"
                                     << "Case 2 of variable B holds \"-\", which is not a number.";
+    // The sheet reads "0,567" as text, not as 567.
+    QTest::newRow("group separator") << "numbertexts.dat"
+                                     << "Case 2 of variable B holds \"0,567\", which is not a "
+                                        "number.";
 }
 
 void TestSelectIf::cell_that_is_no_number() {
@@ -253,7 +263,8 @@ void TestSelectIf::cell_that_is_no_number() {
     QFETCH(QString, message);
     MainWindow mw;
     // Opening a file whose numeric column holds such text says so first.
-    const QStringList opened = open_data_noting(mw, fixture(file), file.startsWith("inject") ? 1 : 0);
+    const QStringList opened =
+        open_data_noting(mw, fixture(file), file.startsWith("inject") || file.endsWith(".dat"));
     for (const QString& note : opened)
         QVERIFY2(note.startsWith("Missing Values: "), qPrintable(note));
     QStringList seen;
@@ -297,6 +308,64 @@ void TestSelectIf::syntax_hint() {
     auto* functions = dialog.findChild<QListWidget*>("functions");
     QCOMPARE(functions->findItems("calibrate(x,n1,n2,n3)", Qt::MatchExactly).first()->toolTip(),
              QString("calibrate(x, full membership, crossover, full non-membership)"));
+}
+
+// nancells.csv: N = 2, "nan", "inf". The analyses read the last two as
+// missing values; so does Select If.
+void TestSelectIf::missing_numbers_are_null() {
+    MainWindow mw;
+    open_data_noting(mw, fixture("nancells.csv"), 1);
+    select_if(mw, "N == null");
+    QCOMPARE(selection(mw), QString("011"));
+}
+
+void TestSelectIf::names_of_the_engine_data() {
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("refused");
+    // shadow.csv: X = 10, 0, 5.1; the columns Math, isFinite, calibrate, NaN
+    // and in hold 1. They must not change what the prelude computes.
+    QTest::newRow("prelude beside columns named like its globals")
+        << "calibrate(X,10,5,0) > 0.5" << "101" << QString();
+    QTest::newRow("a column named like a global, used") << "Math + X > 5" << "101" << QString();
+    QTest::newRow("a column named like a word of the language") << "X > NaN" << QString() << "NaN";
+    QTest::newRow("a column named like an operator") << "in > 0" << QString() << "in";
+}
+
+void TestSelectIf::names_of_the_engine() {
+    QFETCH(QString, condition);
+    QFETCH(QString, selected);
+    QFETCH(QString, refused);
+    MainWindow mw;
+    open_data(mw, fixture("shadow.csv"));
+    QStringList seen;
+    modal::answer(select_if_answer(condition));
+    if (!refused.isEmpty())
+        modal::answer(modal::note(&seen));
+    run(mw, "actionSelect_If");
+    if (refused.isEmpty()) {
+        QCOMPARE(selection(mw), selected);
+        return;
+    }
+    QCOMPARE(seen, QStringList{"Select If Problem: The variable " + refused +
+                               " cannot be used in an expression: its name is a word of the "
+                               "script language. Rename it (double-click its header) and use "
+                               "the new name."});
+    QCOMPARE(selection(mw), QString("111"));
+}
+
+// The progress dialog's Cancel, pressed while the cases are judged.
+void TestSelectIf::cancel_leaves_the_selection() {
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    select_if(mw, "A > 0.5");
+    const QString shown = pane(mw);
+    ProgressCanceller canceller;
+    select_if(mw, "A < 0.5");
+    QCOMPARE(canceller.title(), QString("Select If"));
+    QCOMPARE(selection(mw), QString("010"));
+    QCOMPARE(pane(mw), shown);
+    QVERIFY(action(mw, "actionCancel_Selection")->isEnabled());
 }
 
 LUMBO_TEST_MAIN(TestSelectIf)

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "commands.h"
 #include "modal.h"
+#include "progress.h"
 #include "sheet.h"
 #include "truthtable/cumulativepercentdelegate.h"
 #include "truthtable/stringdata.h"
@@ -774,24 +775,11 @@ void TestTruthTableWindow::cancelled_build_keeps_the_previous_table() {
 
     // The progress dialog shows at once here, as it does for a long build;
     // the user cancels it as soon as it is up.
-    const int show_after = WorkProgress::show_after_ms;
-    WorkProgress::show_after_ms = 0;
-    QString progress_title;
-    QTimer canceller;
-    canceller.setInterval(0);
-    connect(&canceller, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* progress = qobject_cast<QProgressDialog*>(w))
-                if (progress->isVisible()) {
-                    progress_title = progress->windowTitle();
-                    progress->cancel();
-                }
-    });
-    canceller.start();
+    ProgressCanceller canceller;
     run_truth_table(mw, select_variables("C", {"A", "B"}));
     canceller.stop();
 
-    QCOMPARE(progress_title, QString("Truth Table Algorithm"));
+    QCOMPARE(canceller.title(), QString("Truth Table Algorithm"));
     QCOMPARE(mw.get_case_ids(), labels);
     QCOMPARE(mw.get_truth_table().condition_names, (std::vector<std::string>{"A", "B", "C"}));
     QCOMPARE(mw.get_truth_table().outcome_name, std::string("Y"));
@@ -801,7 +789,6 @@ void TestTruthTableWindow::cancelled_build_keeps_the_previous_table() {
 
     // Not cancelled, the same dialog lets the build finish.
     run_truth_table(mw, select_variables("C", {"A", "B"}));
-    WorkProgress::show_after_ms = show_after;
     QCOMPARE(mw.get_truth_table().condition_names, (std::vector<std::string>{"A", "B"}));
     QVERIFY(mw.get_case_ids() == nullptr);
     QCOMPARE(grid(mw)->rowCount(), 4);

@@ -1,0 +1,66 @@
+#include "transform/scriptfunction.h"
+
+#include "app/mainwindow.h"
+#include "transform/compute.h"
+#include "transform/prelude.h"
+
+#include <QHash>
+#include <QJSEngine>
+#include <QObject>
+
+namespace {
+
+// The functions compiled in one engine, owned by it as a child object.
+class FunctionCache : public QObject {
+public:
+    explicit FunctionCache(QObject* parent) : QObject(parent) {}
+    QHash<QString, QJSValue> functions;
+};
+
+} // namespace
+
+QJSValue script_function(QJSEngine& engine, const QString& expression,
+                         const QStringList& parameters) {
+    auto* cache = engine.findChild<FunctionCache*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!cache)
+        cache = new FunctionCache(&engine);
+    // The line breaks keep a trailing comment of the expression from
+    // swallowing the closing parenthesis.
+    const QString source = "(function(" + parameters.join(QLatin1Char(',')) + ") {\nreturn (" +
+                           expression + "\n);\n})";
+    const auto known = cache->functions.constFind(source);
+    if (known != cache->functions.constEnd())
+        return known.value();
+    QJSValue function = engine.evaluate(source);
+    if (!function.isCallable())
+        function = QJSValue();
+    cache->functions.insert(source, function);
+    return function;
+}
+
+QString comparable_name(const QString& name) {
+    return name.normalized(QString::NormalizationForm_C);
+}
+
+int script_column(const MainWindow& main_window, const QString& name) {
+    std::vector<std::string> headers;
+    main_window.get_columns(headers);
+    const QString wanted = comparable_name(name);
+    for (std::size_t c = 0; c < headers.size(); ++c)
+        if (comparable_name(QString::fromStdString(headers[c])) == wanted)
+            return static_cast<int>(c);
+    return -1;
+}
+
+QString unusable_name(const MainWindow& main_window, const QString& expression) {
+    for (const QString& name : expression_names(comparable_name(expression)))
+        if (!is_script_identifier(name) && script_column(main_window, name) >= 0)
+            return name;
+    return QString();
+}
+
+QString unusable_name_message(const QString& name) {
+    return "The variable " + name +
+           " cannot be used in an expression: its name is a word of the script language. "
+           "Rename it (double-click its header) and use the new name.";
+}
