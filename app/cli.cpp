@@ -1,8 +1,8 @@
 #include "app/cli.h"
 
 #include "app/checks.h"
-#include "app/mainwindow.h"
 #include "data/datafile.h"
+#include "data/sheet.h"
 #include "engine/chartcover.h"
 #include "engine/qca.h"
 #include "output/writer.h"
@@ -11,14 +11,13 @@
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
-#include <QTableWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -342,7 +341,7 @@ std::vector<Configuration> excluded_remainders(const std::vector<Cube>& cubes, i
 }
 
 // The data file read into a sheet by the reader of File > Open.
-void read_data(const QString& path, QTableWidget& sheet) {
+void read_data(const QString& path, Sheet& sheet) {
     if (!DataFile::supported(path))
         throw DataError{"cannot read \"" + path +
                         "\": the file type is not supported. Data files must end in .csv, .dat, "
@@ -367,20 +366,13 @@ void read_data(const QString& path, QTableWidget& sheet) {
     }
 }
 
-QStringList sheet_names(const QTableWidget& sheet) {
-    QStringList names;
-    for (int c = 0; c < sheet.columnCount(); ++c) {
-        const QTableWidgetItem* h = sheet.horizontalHeaderItem(c);
-        names << (h ? h->text() : QString());
-    }
-    return names;
-}
-
 // Refuses a name that no column or more than one column carries, and, when
 // asked, a column that is not numeric.
-void check_variable(const QTableWidget& sheet, const QString& name, const QString& role,
+void check_variable(const Sheet& sheet, const QString& name, const QString& role,
                     bool numeric) {
-    const QStringList names = sheet_names(sheet);
+    QStringList names;
+    for (const std::string& n : sheet_names(sheet))
+        names << QString::fromStdString(n);
     const int count = names.count(name);
     if (count == 0)
         throw DataError{"unknown variable \"" + name + "\" (" + role +
@@ -388,7 +380,7 @@ void check_variable(const QTableWidget& sheet, const QString& name, const QStrin
     if (count > 1)
         throw DataError{"more than one column is named \"" + name + "\" (" + role +
                         "); rename one of them first."};
-    if (numeric && !sheet_column_numeric(&sheet, names.indexOf(name)))
+    if (numeric && !sheet_column_numeric(sheet, names.indexOf(name)))
         throw DataError{"the " + role + " variable \"" + name + "\" is not numeric."};
 }
 
@@ -397,7 +389,7 @@ void check_variable(const QTableWidget& sheet, const QString& name, const QStrin
 constexpr int max_observed_conditions = 30;
 
 QString run_analysis(const Options& o) {
-    QTableWidget sheet;
+    MemorySheet sheet;
     const QString path = QFileInfo(o.data).absoluteFilePath();
     read_data(path, sheet);
 
@@ -427,7 +419,7 @@ QString run_analysis(const Options& o) {
     // As in the desktop: memberships outside 0 to 1 would give figures that
     // mean nothing.
     const QString not_sets = not_a_set_message(
-        chosen, [&sheet](const std::string& name) { return sheet_column(&sheet, name); });
+        chosen, [&sheet](const std::string& name) { return sheet_column(sheet, name); });
     if (!not_sets.isEmpty())
         throw DataError{not_sets};
     const std::map<std::string, int> expected = parse_expectations(o.expect, o.conditions);
@@ -435,7 +427,7 @@ QString run_analysis(const Options& o) {
 
     std::unique_ptr<StringData> case_ids;
     if (!o.case_id.isEmpty())
-        case_ids.reset(sheet_case_labels(&sheet, o.case_id));
+        case_ids.reset(sheet_case_labels(sheet, o.case_id));
     std::vector<std::string> conditions;
     for (const QString& c : o.conditions)
         conditions.push_back(c.toStdString());
@@ -453,7 +445,7 @@ QString run_analysis(const Options& o) {
         TruthTable tt;
         build_truth_table(
             tt, conditions, outcome, case_ids.get(),
-            [&sheet](const std::string& name) { return sheet_column(&sheet, name); }, {},
+            [&sheet](const std::string& name) { return sheet_column(sheet, name); }, {},
             observed_only);
         // Cases that take no part in any row are named, so that a study never
         // loses them without a word; the analysis goes on.
@@ -561,19 +553,17 @@ int run_command_line(int argc, char* argv[]) {
         return 2;
     }
 
-    // The reader fills a table widget, so a widget application is needed;
-    // the offscreen platform needs no display. Qt sees no command-line
-    // arguments of ours.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The data are read into a sheet in memory: no display and no window
+    // system are needed. Qt sees no command-line arguments of ours.
     // Standard error carries this command's own messages: the toolkit's
-    // notes about the platform (no runtime directory, no fonts) are dropped.
+    // notes are dropped.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             print_error(text);
     });
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
-    QApplication app(qt_argc, qt_argv);
+    QCoreApplication app(qt_argc, qt_argv);
     QCoreApplication::setOrganizationName("qca");
     QCoreApplication::setApplicationName("lumbo");
 

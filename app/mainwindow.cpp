@@ -27,8 +27,10 @@ namespace {
 constexpr int max_cases_to_add = 1000000;
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow), table_sheet(nullptr) {
     ui->setupUi(this);
+    table_sheet = TableSheet(ui->tableWidget);
     // The truth table window stays on top of this one and closes with it. It
     // becomes a child only after the sheet's widgets exist, so that a lookup
     // by object name from here ("tableWidget", "menuFile") finds this
@@ -91,19 +93,10 @@ MainWindow::~MainWindow() {
 // ---------------------------------------------------------------- accessors
 
 int MainWindow::column_index(const QString& name) const {
-    const QTableWidget* t = ui->tableWidget;
-    for (int c = 0; c < t->columnCount(); ++c) {
-        const QTableWidgetItem* h = t->horizontalHeaderItem(c);
-        if ((h ? h->text() : QString()) == name)
-            return c;
-    }
-    return -1;
+    return sheet_column_index(table_sheet, name);
 }
 
-QString MainWindow::get_cell(int row, int column) const {
-    const QTableWidgetItem* item = ui->tableWidget->item(row, column);
-    return item ? item->text() : QString();
-}
+QString MainWindow::get_cell(int row, int column) const { return table_sheet.cell(row, column); }
 
 QString MainWindow::get_cell(int row, const QString& name) const {
     const int column = column_index(name);
@@ -111,46 +104,7 @@ QString MainWindow::get_cell(int row, const QString& name) const {
 }
 
 std::vector<float> MainWindow::get_column(const std::string& name) const {
-    return sheet_column(ui->tableWidget, name);
-}
-
-std::vector<float> sheet_column(const QTableWidget* t, const std::string& name) {
-    std::vector<float> values;
-    bool negate = false;
-    std::string plain = name;
-    if (!plain.empty() && plain[0] == '~') {
-        negate = true;
-        plain.erase(0, 1);
-    }
-    int column = -1;
-    for (int c = 0; c < t->columnCount() && column < 0; ++c) {
-        const QTableWidgetItem* h = t->horizontalHeaderItem(c);
-        if ((h ? h->text() : QString()).toStdString() == plain)
-            column = c;
-    }
-    if (column < 0)
-        return values;
-
-    values.reserve(t->rowCount());
-    for (int r = 0; r < t->rowCount(); ++r) {
-        if (!sheet_case_selected(t, r))
-            continue;
-        const QTableWidgetItem* item = t->item(r, column);
-        const QString text = item ? item->text() : QString();
-        if (text.isEmpty() || text == QLatin1String("-")) {
-            values.push_back(99.0f);
-            continue;
-        }
-        // Text that is not a number the analyses can use ("n/a", "0,75" in a
-        // comma file, "nan", 1e999) is missing, never a membership of 0.
-        float v = 0;
-        if (!NumStrTableWidgetItem::to_value(text, &v)) {
-            values.push_back(99.0f);
-            continue;
-        }
-        values.push_back(negate ? 1.0f - v : v);
-    }
-    return values;
+    return sheet_column(table_sheet, name);
 }
 
 void MainWindow::get_columns(std::vector<std::string>& names) const {
@@ -158,55 +112,17 @@ void MainWindow::get_columns(std::vector<std::string>& names) const {
 }
 
 void MainWindow::get_variables(std::vector<std::string>& names, bool all) const {
-    const QTableWidget* t = ui->tableWidget;
-    for (int c = 0; c < t->columnCount(); ++c) {
-        if (!all && !is_column_numeric(c))
-            continue;
-        const QTableWidgetItem* h = t->horizontalHeaderItem(c);
-        names.push_back((h ? h->text() : QString()).toStdString());
-    }
+    for (int c = 0; c < table_sheet.column_count(); ++c)
+        if (all || is_column_numeric(c))
+            names.push_back(table_sheet.column_name(c).toStdString());
 }
 
 bool MainWindow::is_column_numeric(int column) const {
-    return sheet_column_numeric(ui->tableWidget, column);
-}
-
-bool sheet_column_numeric(const QTableWidget* t, int column) {
-    for (int r = 0; r < t->rowCount(); ++r) {
-        const QTableWidgetItem* item = t->item(r, column);
-        const QString text = item ? item->text() : QString();
-        if (text.isEmpty())
-            continue;
-        return NumStrTableWidgetItem::to_number(text);
-    }
-    return false;
+    return sheet_column_numeric(table_sheet, column);
 }
 
 bool MainWindow::is_case_selected(int row) const {
     return sheet_case_selected(ui->tableWidget, row);
-}
-
-bool sheet_case_selected(const QTableWidget* t, int row) {
-    for (int c = 0; c < t->columnCount(); ++c) {
-        const QTableWidgetItem* item = t->item(row, c);
-        if (item && !(item->flags() & Qt::ItemIsEnabled))
-            return false;
-    }
-    return true;
-}
-
-void sheet_select_case(QTableWidget* t, int row, bool selected) {
-    for (int c = 0; c < t->columnCount(); ++c) {
-        QTableWidgetItem* item = t->item(row, c);
-        if (!item) {
-            if (selected)
-                continue;
-            item = new NumStrTableWidgetItem(QString());
-            t->setItem(row, c, item);
-        }
-        item->setFlags(selected ? item->flags() | Qt::ItemIsEnabled
-                                : item->flags() & ~Qt::ItemIsEnabled);
-    }
 }
 
 void MainWindow::set_column_name(int column, const QString& name) {

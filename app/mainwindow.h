@@ -2,6 +2,7 @@
 
 #include "analyses/subsuperwindow.h"
 #include "app/sessionchoices.h"
+#include "app/tablesheet.h"
 #include "output/writer.h"
 #include "truthtable/truthtable.h"
 #include "truthtable/truthtablewindow.h"
@@ -24,23 +25,6 @@ class QJSEngine;
 class QTableWidget;
 class StringData;
 
-// The column accessors' reading of a sheet, for a sheet without a window (a
-// run from the command line): the values of the named column ("~" in front
-// negates them; a deselected case is skipped, an empty or "-" cell gives the
-// missing value 99), and whether a column's first non-empty cell is a number.
-std::vector<float> sheet_column(const QTableWidget* sheet, const std::string& name);
-bool sheet_column_numeric(const QTableWidget* sheet, int column);
-
-// A case (a row of the sheet) is selected or deselected as a whole. Select If
-// disables every cell of a case it leaves out, creating the cells a short line
-// lacks; a row with any disabled cell is deselected, so a cell the case gains
-// later (Add Variable, Compute, typing into an absent cell) cannot bring it
-// back into an analysis.
-bool sheet_case_selected(const QTableWidget* sheet, int row);
-// Marks every cell of the row; the caller pauses the sheet's sorting, since a
-// created cell would otherwise move the row.
-void sheet_select_case(QTableWidget* sheet, int row, bool selected);
-
 // The application shell: the data sheet, the results pane and the menus.
 // Commands of other subsystems are members defined in those subsystems'
 // folders; this file only declares them. The results pane is the sink of the
@@ -51,6 +35,10 @@ class MainWindow : public QMainWindow, public ResultsSink {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // The data sheet as commands read and write it.
+    Sheet& data_sheet() { return table_sheet; }
+    const Sheet& data_sheet() const { return table_sheet; }
 
     // Column accessors: the only way commands read the data sheet.
     int column_index(const QString& name) const;
@@ -166,4 +154,5 @@ private:
     SubSuperWindow sub_super_window;
     SessionChoices choices;
     Ui::MainWindow* ui;
+    TableSheet table_sheet;
 };

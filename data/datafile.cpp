@@ -1,13 +1,12 @@
 #include "data/datafile.h"
 
-#include "app/numstrtablewidgetitem.h"
+#include "data/celltext.h"
+#include "data/sheet.h"
 #include "data/statfile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QSet>
-#include <QTableWidget>
 #include <algorithm>
 
 char DataFile::delimiter_for(const QString& file_name) {
@@ -178,7 +177,7 @@ QString cell_text(const QString& field, bool decimal_commas) {
         number.remove(QLatin1Char(' '));
     if (has_comma)
         number.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (NumStrTableWidgetItem::to_number(number))
+    if (text_to_number(number))
         return number;
     return field.trimmed();
 }
@@ -293,7 +292,7 @@ QString DataFile::non_numbers_message(const DataText& data) {
         for (; r < data.rows.size(); ++r) {
             const std::vector<QString>& row = data.rows[r];
             if (c < row.size() && !row[c].isEmpty()) {
-                numeric = NumStrTableWidgetItem::to_number(row[c]);
+                numeric = text_to_number(row[c]);
                 break;
             }
         }
@@ -306,7 +305,7 @@ QString DataFile::non_numbers_message(const DataText& data) {
             if (c >= row.size() || row[c].isEmpty() || row[c] == QLatin1String("-"))
                 continue;
             float value = 0;
-            if (NumStrTableWidgetItem::to_value(row[c], &value))
+            if (text_to_value(row[c], &value))
                 continue;
             if (count++ == 0)
                 first_row = r;
@@ -355,38 +354,7 @@ bool DataFile::take(const DataText& data) {
     return true;
 }
 
-void DataFile::fill(const DataText& data) {
-    // Loading is not an edit: the sheet's cell signals stay quiet meanwhile.
-    const QSignalBlocker blocker(sheet);
-    // Sorting is switched on while the sheet is empty and no column carries
-    // the sort indicator: switching it on re-sorts the whole sheet, which on
-    // a filled sheet costs time and memory in proportion to its cells even
-    // when the order stays as it is. Cells set afterwards are not sorted
-    // into place, since no column is the sort column.
-    sheet->setSortingEnabled(false);
-    sheet->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    sheet->clear();
-    sheet->setRowCount(0);
-    sheet->setColumnCount(0);
-    sheet->setSortingEnabled(true);
-
-    const int columns = static_cast<int>(data.names.size());
-    sheet->setColumnCount(columns);
-    for (int c = 0; c < columns; ++c)
-        sheet->setHorizontalHeaderItem(c, new QTableWidgetItem(data.names[static_cast<std::size_t>(c)]));
-
-    // A line with fewer fields than names leaves the rest of its cells absent,
-    // which every accessor reads as missing: a short line costs no items.
-    // Fields beyond the names have no column and are dropped.
-    const int rows = static_cast<int>(data.rows.size());
-    sheet->setRowCount(rows);
-    for (int r = 0; r < rows; ++r) {
-        const std::vector<QString>& fields = data.rows[static_cast<std::size_t>(r)];
-        const int filled = std::min(static_cast<int>(fields.size()), columns);
-        for (int c = 0; c < filled; ++c)
-            sheet->setItem(r, c, new NumStrTableWidgetItem(fields[static_cast<std::size_t>(c)]));
-    }
-}
+void DataFile::fill(const DataText& data) { sheet->load(data.names, data.rows); }
 
 QString valid_var(const char* name, const std::vector<std::string>& existing) {
     const QString text = QString::fromUtf8(name);

@@ -5,7 +5,7 @@
 #include <vector>
 
 class QFile;
-class QTableWidget;
+class Sheet;
 
 // What a data file holds, split into names and cell texts, before any of it
 // reaches the sheet. Reading is split from filling so that a file that cannot
@@ -33,7 +33,7 @@ struct DataText {
 // the file name's extension; see delimiter_for().
 class DataFile {
 public:
-    DataFile(QFile* file, QTableWidget* sheet) : file(file), sheet(sheet) {}
+    DataFile(QFile* file, Sheet* sheet) : file(file), sheet(sheet) {}
 
     // Reads the file for the given name; does nothing for an unsupported
     // extension. Files of the statistics packages (see statfile.h) are read
@@ -87,7 +87,7 @@ private:
     void fill(const DataText& data);
 
     QFile* file;
-    QTableWidget* sheet;
+    Sheet* sheet;
 };
 
 // Empty when the name may be used for a new variable, else the reason why not.

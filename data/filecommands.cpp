@@ -58,7 +58,7 @@ bool MainWindow::open_file(const QString& name) {
         return false;
     }
 
-    DataFile reader(&file, ui->tableWidget);
+    DataFile reader(&file, &table_sheet);
     const bool read = reader.read(name);
     file.close();
     if (!read) {

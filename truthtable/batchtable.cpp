@@ -4,26 +4,7 @@
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 
-#include <QTableWidget>
 #include <algorithm>
-
-StringData* sheet_case_labels(const QTableWidget* sheet, const QString& variable) {
-    auto* labels = new StringData;
-    int column = -1;
-    for (int c = 0; c < sheet->columnCount() && column < 0; ++c) {
-        const QTableWidgetItem* h = sheet->horizontalHeaderItem(c);
-        if ((h ? h->text() : QString()) == variable)
-            column = c;
-    }
-    labels->add(variable.toStdString());
-    for (int r = 0; r < sheet->rowCount(); ++r) {
-        if (!sheet_case_selected(sheet, r))
-            continue;
-        const QTableWidgetItem* item = column < 0 ? nullptr : sheet->item(r, column);
-        labels->lists[0].push_back(item ? item->text().toStdString() : std::string());
-    }
-    return labels;
-}
 
 bool build_truth_table(TruthTable& tt, const std::vector<std::string>& conditions,
                        const std::string& outcome, StringData* case_ids,

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-class QTableWidget;
 class StringData;
 class TruthTable;
 
@@ -19,11 +18,6 @@ class TruthTable;
 
 // The values of a named variable ("~" in front: negated), one per case.
 using ColumnReader = std::function<std::vector<float>(const std::string&)>;
-
-// The case labels of a sheet column, one per case that the column accessor
-// returns (deselected cases are skipped); a row without a cell there gets an
-// empty label. The caller owns the result.
-StringData* sheet_case_labels(const QTableWidget* sheet, const QString& variable);
 
 // Fills the truth table as the Truth Table Algorithm command does: the
 // conditions' columns, the outcome (a leading "~" negates it), cases with a

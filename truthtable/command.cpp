@@ -44,7 +44,7 @@ void MainWindow::on_actionTruth_Table_Algorithm_triggered() {
     std::unique_ptr<StringData> labels;
     const QString case_variable = dialog.get_case_id();
     if (!case_variable.isEmpty())
-        labels.reset(sheet_case_labels(ui->tableWidget, case_variable));
+        labels.reset(sheet_case_labels(table_sheet, case_variable));
 
     TruthTable table;
     const bool complete = build_truth_table(

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/sheet.h"
+
+class QTableWidget;
+
+// A case (a row of the sheet) is selected or deselected as a whole. Select If
+// disables every cell of a case it leaves out, creating the cells a short line
+// lacks; a row with any disabled cell is deselected, so a cell the case gains
+// later (Add Variable, Compute, typing into an absent cell) cannot bring it
+// back into an analysis.
+bool sheet_case_selected(const QTableWidget* sheet, int row);
+// Marks every cell of the row; the caller pauses the sheet's sorting, since a
+// created cell would otherwise move the row.
+void sheet_select_case(QTableWidget* sheet, int row, bool selected);
+
+// The desktop's data sheet as a Sheet: the table widget's header texts and
+// cell items. A deselected case has the enabled flag of its cells cleared; a
+// case counts as deselected when any of its cells is, so that a cell typed in
+// later does not bring it back.
+class TableSheet : public Sheet {
+public:
+    explicit TableSheet(QTableWidget* table) : table(table) {}
+
+    int row_count() const override;
+    int column_count() const override;
+    QString column_name(int column) const override;
+    QString cell(int row, int column) const override;
+    bool is_selected(int row) const override;
+    void set_cell(int row, int column, const QString& text) override;
+    void set_selected(int row, bool on) override;
+    void set_column_name(int column, const QString& name) override;
+    void add_column(const QString& name) override;
+    void remove_column(int column) override;
+    void add_rows(int count) override;
+    void remove_row(int row) override;
+    void load(const std::vector<QString>& names,
+              const std::vector<std::vector<QString>>& rows) override;
+
+private:
+    QTableWidget* table;
+};

@@ -1,0 +1,124 @@
+#include "data/sheet.h"
+
+#include "data/celltext.h"
+#include "truthtable/stringdata.h"
+
+#include <algorithm>
+
+namespace {
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
+} // namespace
+
+QString MemorySheet::column_name(int column) const { return names.at(at(column)); }
+
+QString MemorySheet::cell(int row, int column) const {
+    return columns.at(at(column)).at(at(row));
+}
+
+bool MemorySheet::is_selected(int row) const { return selected.at(at(row)) != 0; }
+
+void MemorySheet::set_cell(int row, int column, const QString& text) {
+    columns.at(at(column)).at(at(row)) = text;
+}
+
+void MemorySheet::set_selected(int row, bool on) { selected.at(at(row)) = on ? 1 : 0; }
+
+void MemorySheet::set_column_name(int column, const QString& name) { names.at(at(column)) = name; }
+
+void MemorySheet::add_column(const QString& name) {
+    names.push_back(name);
+    columns.emplace_back(at(rows));
+}
+
+void MemorySheet::remove_column(int column) {
+    names.erase(names.begin() + column);
+    columns.erase(columns.begin() + column);
+}
+
+void MemorySheet::add_rows(int count) {
+    rows += count;
+    for (std::vector<QString>& column : columns)
+        column.resize(at(rows));
+    selected.resize(at(rows), 1);
+}
+
+void MemorySheet::remove_row(int row) {
+    for (std::vector<QString>& column : columns)
+        column.erase(column.begin() + row);
+    selected.erase(selected.begin() + row);
+    --rows;
+}
+
+void MemorySheet::load(const std::vector<QString>& new_names,
+                       const std::vector<std::vector<QString>>& new_rows) {
+    names = new_names;
+    rows = static_cast<int>(new_rows.size());
+    columns.assign(names.size(), std::vector<QString>(at(rows)));
+    selected.assign(at(rows), 1);
+    for (std::size_t r = 0; r < new_rows.size(); ++r) {
+        const std::vector<QString>& fields = new_rows[r];
+        const std::size_t filled = std::min(fields.size(), names.size());
+        for (std::size_t c = 0; c < filled; ++c)
+            columns[c][r] = shown_cell_text(fields[c]);
+    }
+}
+
+int sheet_column_index(const Sheet& sheet, const QString& name) {
+    for (int c = 0; c < sheet.column_count(); ++c)
+        if (sheet.column_name(c) == name)
+            return c;
+    return -1;
+}
+
+std::vector<std::string> sheet_names(const Sheet& sheet) {
+    std::vector<std::string> names;
+    for (int c = 0; c < sheet.column_count(); ++c)
+        names.push_back(sheet.column_name(c).toStdString());
+    return names;
+}
+
+std::vector<float> sheet_column(const Sheet& sheet, const std::string& name) {
+    std::vector<float> values;
+    const bool negate = !name.empty() && name[0] == '~';
+    const int column =
+        sheet_column_index(sheet, QString::fromStdString(negate ? name.substr(1) : name));
+    if (column < 0)
+        return values;
+
+    values.reserve(at(sheet.row_count()));
+    for (int r = 0; r < sheet.row_count(); ++r) {
+        if (!sheet.is_selected(r))
+            continue;
+        const QString text = sheet.cell(r, column);
+        // Text that is not a number the analyses can use ("n/a", "0,75" in a
+        // comma file, "nan", 1e999) is missing, never a membership of 0.
+        float v = 0;
+        if (text.isEmpty() || text == QLatin1String("-") || !text_to_value(text, &v))
+            values.push_back(99.0f);
+        else
+            values.push_back(negate ? 1.0f - v : v);
+    }
+    return values;
+}
+
+bool sheet_column_numeric(const Sheet& sheet, int column) {
+    for (int r = 0; r < sheet.row_count(); ++r) {
+        const QString text = sheet.cell(r, column);
+        if (!text.isEmpty())
+            return text_to_number(text);
+    }
+    return false;
+}
+
+StringData* sheet_case_labels(const Sheet& sheet, const QString& variable) {
+    auto* labels = new StringData;
+    const int column = sheet_column_index(sheet, variable);
+    labels->add(variable.toStdString());
+    for (int r = 0; r < sheet.row_count(); ++r) {
+        if (!sheet.is_selected(r))
+            continue;
+        labels->lists[0].push_back(column < 0 ? std::string()
+                                              : sheet.cell(r, column).toStdString());
+    }
+    return labels;
+}
