@@ -1,6 +1,6 @@
 #include "app/cli.h"
 
-#include "app/checks.h"
+#include "data/variablechecks.h"
 #include "data/datafile.h"
 #include "data/sheet.h"
 #include "engine/chartcover.h"
