@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "app/script.h"
 #include "data/variablechecks.h"
 #include "data/datafile.h"
 #include "data/sheet.h"
@@ -32,6 +33,7 @@ const char* const usage_text =
     "  lumbo                 start the desktop application\n"
     "  lumbo FILE            start it and open the data file FILE\n"
     "  lumbo analyze DATA --outcome NAME --conditions A,B,C [options]\n"
+    "  lumbo run SCRIPT [--output FILE]\n"
     "  lumbo --help          show this help\n"
     "  lumbo --version       show the version\n"
     "\n"
@@ -41,6 +43,9 @@ const char* const usage_text =
     "            Analyze > Truth Table Algorithm does, deletes and codes its rows,\n"
     "            runs Standard Analyses and writes the report the results pane\n"
     "            would show (UTF-8).\n"
+    "  run       Runs a study script (docs/script.md) without a display and\n"
+    "            writes the text the results pane would hold (UTF-8). A refused\n"
+    "            line is named as SCRIPT:LINE: message, and nothing is written.\n"
     "\n"
     "Options of analyze:\n"
     "  --outcome NAME          the outcome variable (required)\n"
@@ -506,6 +511,48 @@ void write_report(const QString& report, const QString& output) {
                         "."};
 }
 
+// lumbo run SCRIPT [--output FILE]
+int run_study(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument("script", "the study script");
+    const QCommandLineOption output_option("output", "write to FILE", "FILE");
+    parser.addOption(output_option);
+    auto fail = [](const QString& message, int status) {
+        const QByteArray text = ("lumbo run: " + message + "\n").toUtf8();
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+        std::fflush(stderr);
+        return status;
+    };
+    if (!parser.parse(QStringList{"lumbo run"} + args))
+        return fail(parser.errorText() + ".", 2);
+    if (parser.positionalArguments().size() != 1)
+        return fail("give one script (lumbo run SCRIPT [--output FILE]).", 2);
+    const QString script = parser.positionalArguments()[0];
+    const QString output = parser.value(output_option);
+    if (parser.isSet(output_option) && output.isEmpty())
+        return fail("--output needs a file name.", 2);
+
+    QFile file(script);
+    if (!QFileInfo(script).isFile() || !file.open(QIODevice::ReadOnly))
+        return fail("cannot read \"" + script + "\": " +
+                        (QFileInfo::exists(script) ? "could not open file." : "no such file."),
+                    1);
+    QString report;
+    QString error;
+    if (!run_script(script, QString::fromUtf8(file.readAll()), report, error)) {
+        const QByteArray text = (error + "\n").toUtf8();
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+        std::fflush(stderr);
+        return 1;
+    }
+    try {
+        write_report(report, output);
+    } catch (const DataError& e) {
+        return fail(e.message, 1);
+    }
+    return 0;
+}
+
 } // namespace
 
 const char* lumbo_version() { return LUMBO_VERSION; }
@@ -522,7 +569,7 @@ bool is_command_line(int argc, char* argv[]) {
     if (argc < 2)
         return false;
     const QString first = QString::fromLocal8Bit(argv[1]);
-    return first == "analyze" || first == "--help" || first == "-h" || first == "help" ||
+    return first == "analyze" || first == "run" || first == "--help" || first == "-h" || first == "help" ||
            first == "--version";
 }
 
@@ -533,6 +580,16 @@ int run_command_line(int argc, char* argv[]) {
     if (args[0] == "--version") {
         std::printf("lumbo %s\n", lumbo_version());
         return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (args[0] == "run" && !args.contains("--help") && !args.contains("-h")) {
+        args.removeFirst();
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        int qt_argc = 1;
+        char* qt_argv[] = {argv[0], nullptr};
+        QCoreApplication app(qt_argc, qt_argv);
+        QCoreApplication::setOrganizationName("qca");
+        QCoreApplication::setApplicationName("lumbo");
+        return run_study(args);
     }
     if (args[0] != "analyze") {
         std::fputs(usage_text, stdout);

@@ -270,6 +270,36 @@ QStringList command_line(const Choices& c) {
     return args;
 }
 
+// The same choices as a study script for "lumbo run".
+QString study_script(const Choices& c) {
+    const bool negated = c.outcome.startsWith('~');
+    QString text = "# " + c.file + "\nopen \"" + fixture(c.file) + "\"\n";
+    text += "truth table " + (negated ? c.outcome.mid(1) + " negated" : c.outcome) +
+            " conditions " + c.conditions.join(' ');
+    if (!c.case_id.isEmpty())
+        text += " case " + c.case_id;
+    text += "\ndelete and code";
+    if (!c.frequency.isEmpty())
+        text += " frequency " + c.frequency;
+    if (!c.consistency.isEmpty())
+        text += " consistency " + c.consistency;
+    text += QString("\nchart ") + (c.policy == First ? "first" : c.policy == All ? "all" : "minimal");
+    QStringList expect;
+    for (int i = 0; i < c.expectations.size(); ++i)
+        expect << c.conditions[i] + " " +
+                      (c.expectations[i] == 1   ? "present"
+                       : c.expectations[i] == 0 ? "absent"
+                                                : "either");
+    if (!expect.isEmpty())
+        text += "\nexpect " + expect.join(' ');
+    return text + "\nstandard analyses   # the three solutions\n";
+}
+
+bool write_text(const QString& path, const QString& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
 // The sections of a report, split before each banner.
 QStringList sections(const QString& report) {
     QStringList parts = report.split("**********************\n*TRUTH TABLE ANALYSIS*");
@@ -303,6 +333,8 @@ private slots:
     void prime_cap_data();
     void prime_cap();
     void help();
+    void run_refusals_data();
+    void run_refusals();
     void version();
     void option_forms_data();
     void option_forms();
@@ -379,6 +411,91 @@ void TestCommandLine::same_report_as_the_desktop() {
         QVERIFY2(line.startsWith("lumbo analyze: warning: "), qPrintable(line));
     QCOMPARE(run.status, 0);
     QCOMPARE_TEXT(run.out, desktop);
+
+    // The same study as a script, run by a fresh process into a file.
+    QTemporaryDir dir;
+    const QString script = dir.filePath("study.lumbo");
+    QVERIFY(write_text(script, study_script(choices)));
+    const Run scripted = lumbo({"run", script, "--output", dir.filePath("out.txt")});
+    QCOMPARE(scripted.err, QString());
+    QCOMPARE(scripted.status, 0);
+    QFile out(dir.filePath("out.txt"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE_TEXT(QString::fromUtf8(out.readAll()), desktop);
+}
+
+// A refused script line: its message names the script and the line, the exit
+// status is 1, and no output file appears.
+void TestCommandLine::run_refusals_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("message");
+    const QString crisp = "open \"" + fixture("crisp.csv") + "\"\n";
+    const QString table = crisp + "truth table Y conditions A B C\n";
+    QTest::newRow("unknown variable")
+        << crisp + "# a comment\n\ntruth table Y conditions A GDP\n"
+        << "study.lumbo:4: there is no variable named GDP";
+    QTest::newRow("no such data file")
+        << "open missing.csv\n" << "study.lumbo:1: cannot read \"missing.csv\": no such file.";
+    QTest::newRow("unsupported data file")
+        << "open notes.xls\n"
+        << "study.lumbo:1: cannot read \"notes.xls\": the file type is not supported. Data "
+           "files must end in .csv, .dat or .txt.";
+    QTest::newRow("quote not closed") << crisp + "open \"a b.csv\n"
+                                      << "study.lumbo:2: a quote is not closed.";
+    QTest::newRow("unknown command") << "analyse everything\n"
+                                     << "study.lumbo:1: there is no command \"analyse\".";
+    QTest::newRow("command not run yet")
+        << crisp + "compute Z = A * B\n"
+        << "study.lumbo:2: \"compute\" is a command of the desktop's scripts that lumbo run "
+           "cannot run yet.";
+    QTest::newRow("truth table without data") << "truth table Y conditions A\n"
+                                              << "study.lumbo:1: there are no data; open a data "
+                                                 "file first.";
+    QTest::newRow("outcome not numeric") << crisp + "truth table name conditions A\n"
+                                         << "study.lumbo:2: the variable name is not numeric.";
+    QTest::newRow("condition twice") << crisp + "truth table Y conditions A B A\n"
+                                     << "study.lumbo:2: A is chosen twice (as outcome or "
+                                        "condition).";
+    QTest::newRow("analyses before coding")
+        << table + "standard analyses\n"
+        << "study.lumbo:3: the truth table is not coded; run delete and code first.";
+    QTest::newRow("coding without a table")
+        << crisp + "delete and code\n"
+        << "study.lumbo:2: there is no truth table for delete and code; run truth table first.";
+    QTest::newRow("threshold not a number")
+        << table + "delete and code consistency high\n"
+        << "study.lumbo:3: \"high\" is not a number. Please give a number for the consistency "
+           "threshold.";
+    QTest::newRow("unknown chart answer") << table + "chart best\n"
+                                          << "study.lumbo:3: chart takes first, all or minimal, "
+                                             "not \"best\".";
+    QTest::newRow("expectation of no condition")
+        << table + "expect GDP present\n"
+        << "study.lumbo:3: GDP is not a condition of the truth table.";
+    QTest::newRow("unknown direction")
+        << table + "expect A up\n"
+        << "study.lumbo:3: expect gives \"up\" for A; the directions are present, absent and "
+           "either.";
+}
+
+void TestCommandLine::run_refusals() {
+    QFETCH(QString, script);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(write_text(dir.filePath("study.lumbo"), script));
+    // Run from the script's folder, so that the message names it as given.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(LUMBO_BINARY, {"run", "study.lumbo", "--output", "out.txt"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), message + "\n");
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(!QFile::exists(dir.filePath("out.txt")));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QString());
 }
 
 // The cyclic chart has two covers of three primes; every section of the
