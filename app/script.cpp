@@ -2,6 +2,7 @@
 
 #include "data/datafile.h"
 #include "data/sheet.h"
+#include "data/variablechecks.h"
 #include "engine/chartcover.h"
 #include "engine/qca.h"
 #include "output/writer.h"
@@ -226,6 +227,9 @@ void Runner::truth_table(const ScriptLine& line) {
         check_variable(c, true);
         chosen << c;
     }
+    const QString clash = letter_case_clash(conditions);
+    if (!clash.isEmpty())
+        throw ScriptError{clash};
     if (!case_id.isEmpty())
         check_variable(case_id, false);
     if (conditions.size() > TruthTable::max_conditions)
@@ -233,6 +237,10 @@ void Runner::truth_table(const ScriptLine& line) {
                                   "%2 were chosen.")
                               .arg(TruthTable::max_conditions)
                               .arg(conditions.size())};
+    const QString not_sets = not_a_set_message(
+        chosen, [this](const std::string& name) { return sheet_column(sheet, name); });
+    if (!not_sets.isEmpty())
+        throw ScriptError{not_sets};
 
     case_ids.reset(case_id.isEmpty() ? nullptr : sheet_case_labels(sheet, case_id));
     std::vector<std::string> names;
@@ -266,18 +274,19 @@ double Runner::number(const ScriptLine& line, int word, const QString& what) con
 // delete and code frequency N consistency X
 void Runner::delete_and_code(const ScriptLine& line) {
     need_table("delete and code");
-    double frequency = 1;
-    double consistency = 0.8;
+    CodingThresholds thresholds;
     for (int i = 3; i < line.words.size(); i += 2) {
         if (is_keyword(line, i, "frequency"))
-            frequency = number(line, i + 1, "the frequency threshold");
+            thresholds.frequency = number(line, i + 1, "the frequency threshold");
         else if (is_keyword(line, i, "consistency"))
-            consistency = number(line, i + 1, "the consistency threshold");
+            thresholds.consistency = number(line, i + 1, "the consistency threshold");
+        else if (is_keyword(line, i, "pri"))
+            thresholds.pri = number(line, i + 1, "the PRI consistency threshold");
         else
-            throw ScriptError{"delete and code takes frequency N and consistency X, not \"" +
+            throw ScriptError{"delete and code takes frequency N, consistency X and pri X, not \"" +
                               line.words[i] + "\"."};
     }
-    coded = code_truth_table(table, data_file, frequency, consistency);
+    coded = code_truth_table(table, data_file, thresholds);
     coded_ready = true;
 }
 

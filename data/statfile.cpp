@@ -1,6 +1,6 @@
 #include "data/statfile.h"
 
-#include "app/numstrtablewidgetitem.h"
+#include "data/celltext.h"
 #include "data/datafile.h"
 
 #include <QFile>
@@ -43,7 +43,7 @@ QString float_text(float value) {
 QString number_text(readstat_value_t value) {
     if (readstat_value_type(value) == READSTAT_TYPE_FLOAT)
         return float_text(readstat_float_value(value));
-    return NumStrTableWidgetItem::number_text(readstat_double_value(value));
+    return ::number_text(readstat_double_value(value));
 }
 
 // A value label's key as the cells show the value.

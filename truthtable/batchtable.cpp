@@ -1,6 +1,5 @@
 #include "truthtable/batchtable.h"
 
-#include "app/mainwindow.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 

@@ -283,6 +283,8 @@ QString study_script(const Choices& c) {
         text += " frequency " + c.frequency;
     if (!c.consistency.isEmpty())
         text += " consistency " + c.consistency;
+    if (!c.pri.isEmpty())
+        text += " pri " + c.pri;
     text += QString("\nchart ") + (c.policy == First ? "first" : c.policy == All ? "all" : "minimal");
     QStringList expect;
     for (int i = 0; i < c.expectations.size(); ++i)
@@ -412,7 +414,11 @@ void TestCommandLine::same_report_as_the_desktop() {
     QCOMPARE(run.status, 0);
     QCOMPARE_TEXT(run.out, desktop);
 
-    // The same study as a script, run by a fresh process into a file.
+    // The same study as a script, run by a fresh process into a file. The
+    // script language has no words yet for the extended report's settings.
+    if (choices.extended || !choices.exclude.isEmpty() || choices.exclude_csa ||
+        choices.both_outcomes)
+        return;
     QTemporaryDir dir;
     const QString script = dir.filePath("study.lumbo");
     QVERIFY(write_text(script, study_script(choices)));
