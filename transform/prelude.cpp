@@ -1,6 +1,6 @@
 #include "transform/prelude.h"
 
-#include "app/numstrtablewidgetitem.h"
+#include "data/celltext.h"
 
 #include <QJSEngine>
 #include <QJSValue>
@@ -115,14 +115,14 @@ bool is_script_identifier(const QString& name) {
 }
 
 bool cell_number(const QString& text, double& value) {
-    return NumStrTableWidgetItem::to_number(text, &value);
+    return text_to_number(text, &value);
 }
 
 bool cell_is_missing(const QString& text) {
     if (text.isEmpty())
         return true;
     double value = 0;
-    if (NumStrTableWidgetItem::to_number(text, &value))
+    if (text_to_number(text, &value))
         return false;
     bool ok = false;
     text.toDouble(&ok); // "nan" and "inf" read, but as no finite number
