@@ -85,6 +85,17 @@ public:
     StringData* get_case_ids() const { return case_ids; }
     TruthTableWindow& get_truth_table_window() { return truth_table_window; }
     SubSuperWindow& get_sub_super_window() { return sub_super_window; }
+    // The study script of this session: every command run through the menus
+    // and dialogs, with its answers, one line each (app/studyscript.cpp).
+    void record(const QString& line);
+    const QStringList& recorded_script() const { return script_lines; }
+    // The text Save Script writes for a script file named `name`: file names
+    // relative to the script's folder.
+    QString script_text(const QString& name) const;
+    // Runs a script in the desktop; on a refused line shows "Script Problem"
+    // and leaves the sheet and the pane as they were. True when it ran.
+    bool run_study_script(const QString& name, const QString& text);
+
     // The dialogs' last choices in this session.
     SessionChoices& session_choices() { return choices; }
 
@@ -96,6 +107,8 @@ private slots:
     void on_actionSave_As_triggered();
     void on_actionPrint_Results_triggered();
     void on_actionSave_Results_triggered();
+    void on_actionSave_Script_triggered();
+    void on_actionRun_Script_triggered();
     void on_actionQuit_triggered();
     void on_actionAddVariable_triggered();
     void on_actionDeleteVariable_triggered();
@@ -153,6 +166,7 @@ private:
     TruthTableWindow truth_table_window;
     SubSuperWindow sub_super_window;
     SessionChoices choices;
+    QStringList script_lines;
     Ui::MainWindow* ui;
     TableSheet table_sheet;
 };

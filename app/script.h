@@ -3,10 +3,29 @@
 // Study scripts: a plain UTF-8 text, one command a line, that repeats the
 // steps of a study and writes what the results pane would hold. The language
 // is described in docs/script.md.
+//
+// Each subsystem runs its own commands: a command is a function over the
+// script's context (the sheet, the results sink and what earlier lines set
+// up) and one line, registered under its leading keywords. The desktop records
+// each command it runs as such a line (MainWindow::record), so the recorded
+// script and the runner speak the same words.
+
+#include "engine/chartcover.h"
+#include "truthtable/batchtable.h"
+#include "truthtable/stringdata.h"
+#include "truthtable/truthtable.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
+
+class ResultsSink;
+class Sheet;
 
 // One line of a script split into words: blanks separate words, a word in
 // double quotes may hold blanks ("" inside stands for one quote), and a "#"
@@ -25,8 +44,92 @@ struct ScriptLine {
 bool split_script(const QString& text, std::vector<ScriptLine>& lines, QString& error,
                   int& error_line);
 
+// A refused line: the runner names the script and the line in front of it.
+struct ScriptError {
+    QString message;
+};
+
+// True when the word at `index` is the keyword, written without quotes.
+bool is_keyword(const ScriptLine& line, int index, const char* keyword);
+// True when the line begins with these keywords.
+bool starts_with(const ScriptLine& line, std::initializer_list<const char*> words);
+// The word at `index` read as a finite number; refuses anything else, naming
+// `what` ("the consistency threshold").
+double script_number(const ScriptLine& line, int index, const QString& what);
+
+// A word as a script writes it: as it is when it reads back as the same single
+// word that no command could take for a keyword, else in double quotes with
+// any quote doubled.
+QString script_word(const QString& word);
+// Words joined by blanks, each through script_word().
+QString script_words(const QStringList& words);
+
+// What a script's lines act on and what earlier lines leave for later ones.
+struct ScriptContext {
+    ScriptContext(const QString& script, Sheet& sheet, ResultsSink& sink)
+        : script(script), sheet(sheet), sink(sink) {}
+
+    QString script; // the script's file: messages name it, relative names start at it
+    Sheet& sheet;
+    ResultsSink& sink;
+
+    // The data file last opened or saved; empty before any.
+    QString data_file;
+    bool have_data = false;
+    // Whether a line opened a data file, and whether lines since the last
+    // open or save changed the sheet.
+    bool opened = false;
+    bool sheet_changed = false;
+    // Analyze > Extended Reports.
+    bool extended = false;
+
+    // The truth table and the answers for its minimisation.
+    TruthTable table;
+    bool have_table = false;
+    std::unique_ptr<StringData> case_ids;
+    bool coded_ready = false;
+    CodedTruthTable coded;
+    CodingThresholds thresholds;
+    ChartPolicy policy = ChartPolicy::first;
+    std::map<std::string, int> expected;
+
+    // A file name of the script, absolute (relative ones start at the
+    // script's folder).
+    QString path(const QString& name) const;
+    // Refuses a name no column or several columns carry, or (when `numeric`)
+    // a column that is not numeric.
+    void check_variable(const QString& name, bool numeric) const;
+    void need_data(const QString& command) const;
+    void need_table(const QString& command) const;
+};
+
+using ScriptCommand = std::function<void(ScriptContext&, const ScriptLine&)>;
+
+// The commands of a script under their leading keywords ("truth table").
+class ScriptCommands {
+public:
+    void add(const QStringList& keywords, ScriptCommand command);
+    // The command whose keywords the line begins with (the longest such), or
+    // null when none does.
+    const ScriptCommand* find(const ScriptLine& line) const;
+
+private:
+    std::vector<std::pair<QStringList, ScriptCommand>> commands;
+};
+
+// Each subsystem adds its commands (defined in its folder).
+void add_data_script_commands(ScriptCommands& commands);       // open
+void add_truth_table_script_commands(ScriptCommands& commands);
+void add_transform_script_commands(ScriptCommands& commands);
+void add_analysis_script_commands(ScriptCommands& commands);
+
+// Runs a script's lines on a sheet, appending every report to `sink`. False
+// when a line is refused: `error` is then "file:line: message", and the lines
+// before it have run. `file` names the script in messages and anchors
+// relative file names.
+bool run_script(ScriptContext& context, const QString& text, QString& error);
+
 // Runs a script without a display: data are read into a sheet in memory and
-// every report is appended to `output`. `file` names the script in messages
-// and anchors relative file names. False when a line is refused: `error` is
-// then "file:line: message" and `output` must not be used.
+// every report is appended to `output`. False when a line is refused, and
+// `output` must not be used then.
 bool run_script(const QString& file, const QString& text, QString& output, QString& error);

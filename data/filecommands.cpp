@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "app/savefile.h"
+#include "app/script.h"
 #include "app/settings.h"
 #include "app/sheetheader.h"
 #include "data/datafile.h"
@@ -72,6 +73,7 @@ bool MainWindow::open_file(const QString& name) {
     setWindowTitle(name);
     selection_count->clear();
     set_modified(false);
+    record("open " + script_word(QFileInfo(name).absoluteFilePath()));
 
     // What was read differently from what the file says is reported, each
     // kind of problem in one box however often it occurs.

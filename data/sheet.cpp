@@ -63,6 +63,20 @@ void MemorySheet::load(const std::vector<QString>& new_names,
     }
 }
 
+void copy_sheet(const Sheet& from, Sheet& to) {
+    std::vector<QString> names;
+    for (int c = 0; c < from.column_count(); ++c)
+        names.push_back(from.column_name(c));
+    std::vector<std::vector<QString>> rows(at(from.row_count()));
+    for (int r = 0; r < from.row_count(); ++r)
+        for (int c = 0; c < from.column_count(); ++c)
+            rows[at(r)].push_back(from.cell(r, c));
+    to.load(names, rows);
+    for (int r = 0; r < from.row_count(); ++r)
+        if (!from.is_selected(r))
+            to.set_selected(r, false);
+}
+
 int sheet_column_index(const Sheet& sheet, const QString& name) {
     for (int c = 0; c < sheet.column_count(); ++c)
         if (sheet.column_name(c) == name)

@@ -65,6 +65,9 @@ private:
     std::vector<char> selected;
 };
 
+// Makes `to` a copy of `from`: names, cell texts and the selection of cases.
+void copy_sheet(const Sheet& from, Sheet& to);
+
 // The column accessors over any sheet; the main window's accessors read its
 // table through them.
 

@@ -445,7 +445,7 @@ void TestCommandLine::run_refusals_data() {
     QTest::newRow("unsupported data file")
         << "open notes.xls\n"
         << "study.lumbo:1: cannot read \"notes.xls\": the file type is not supported. Data "
-           "files must end in .csv, .dat or .txt.";
+           "files must end in .csv, .dat, .txt, .sav, .zsav, .por or .dta.";
     QTest::newRow("quote not closed") << crisp + "open \"a b.csv\n"
                                       << "study.lumbo:2: a quote is not closed.";
     QTest::newRow("unknown command") << "analyse everything\n"
@@ -455,8 +455,8 @@ void TestCommandLine::run_refusals_data() {
         << "study.lumbo:2: \"compute\" is a command of the desktop's scripts that lumbo run "
            "cannot run yet.";
     QTest::newRow("truth table without data") << "truth table Y conditions A\n"
-                                              << "study.lumbo:1: there are no data; open a data "
-                                                 "file first.";
+                                              << "study.lumbo:1: there are no data for truth "
+                                                 "table; open a data file first.";
     QTest::newRow("outcome not numeric") << crisp + "truth table name conditions A\n"
                                          << "study.lumbo:2: the variable name is not numeric.";
     QTest::newRow("condition twice") << crisp + "truth table Y conditions A B A\n"

@@ -1,0 +1,48 @@
+// The data commands of a study script: open.
+
+#include "app/script.h"
+#include "data/datafile.h"
+#include "data/sheet.h"
+#include "output/writer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// open FILE
+void open(ScriptContext& c, const ScriptLine& line) {
+    if (line.words.size() != 2)
+        throw ScriptError{"open takes one file name (in quotes when it holds blanks)."};
+    const QString path = c.path(line.words[1]);
+    if (!DataFile::supported(path))
+        throw ScriptError{"cannot read \"" + line.words[1] +
+                          "\": the file type is not supported. Data files must end in .csv, "
+                          ".dat, .txt, .sav, .zsav, .por or .dta."};
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw ScriptError{"cannot read \"" + line.words[1] + "\": " +
+                          (QFileInfo::exists(path) ? QString("could not open file.")
+                                                   : QString("no such file."))};
+    DataFile reader(&file, &c.sheet);
+    if (!reader.read(path))
+        throw ScriptError{"cannot read \"" + line.words[1] + "\": " + reader.error};
+    // What the desktop's Open writes to the pane: the value labels it does
+    // not apply.
+    if (!reader.value_labels.empty()) {
+        QString text;
+        for (const QString& l : reader.value_labels)
+            text += l + '\n';
+        c.sink.append(text + '\n');
+    }
+    c.data_file = path;
+    c.have_data = true;
+    c.opened = true;
+    c.have_table = false;
+    c.coded_ready = false;
+    c.sheet_changed = false;
+}
+
+} // namespace
+
+void add_data_script_commands(ScriptCommands& commands) { commands.add({"open"}, open); }

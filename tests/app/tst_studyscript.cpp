@@ -1,0 +1,179 @@
+// The session's study script: File > Save Script writes what the user did,
+// File > Run Script runs a script in the desktop as `lumbo run` runs it, and
+// script words read back as they were written.
+#include "app/mainwindow.h"
+#include "app/script.h"
+#include "commands.h"
+#include "modal.h"
+#include "process.h"
+#include "sheet.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QTableWidget* sheet(MainWindow& mw) { return mw.findChild<QTableWidget*>("tableWidget"); }
+QString pane(MainWindow& mw) { return mw.findChild<QPlainTextEdit*>("results")->toPlainText(); }
+
+void trigger(MainWindow& mw, const char* action) { mw.findChild<QAction*>(action)->trigger(); }
+
+bool write_text(const QString& path, const QString& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// The study the tests run: a truth table analysis of the crisp fixture.
+QString study(const QString& data) {
+    return "open " + script_word(data) +
+           "\ntruth table Y conditions A B C case name\ndelete and code consistency 0.8\n"
+           "chart all\nexpect A present\nstandard analyses\n";
+}
+
+} // namespace
+
+class TestStudyScript : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { modal::reset(); }
+    void cleanup() { QVERIFY(modal::unexpected().isEmpty()); }
+
+    void words_read_back_data();
+    void words_read_back();
+    void random_words_read_back();
+    void save_script_names_files_relative_to_it();
+    void run_script_in_the_desktop();
+    void refused_script_changes_nothing();
+};
+
+void TestStudyScript::words_read_back_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << "GDP" << "GDP";
+    QTest::newRow("blank") << "gross product" << "\"gross product\"";
+    QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
+    QTest::newRow("comment sign") << "A#1" << "\"A#1\"";
+    QTest::newRow("keyword") << "case" << "\"case\"";
+    QTest::newRow("empty") << "" << "\"\"";
+    QTest::newRow("leading quote") << "\"x" << "\"\"\"x\"";
+    QTest::newRow("negated name") << "~A" << "~A";
+}
+
+void TestStudyScript::words_read_back() {
+    QFETCH(QString, word);
+    QFETCH(QString, written);
+    QCOMPARE(script_word(word), written);
+    std::vector<ScriptLine> lines;
+    QString error;
+    int line = 0;
+    QVERIFY(split_script("rename " + written + " x", lines, error, line));
+    QCOMPARE(lines.size(), std::size_t(1));
+    QCOMPARE(lines[0].words.value(1), word);
+}
+
+// Words drawn from blanks, quotes, comment signs, keywords and letters beyond
+// ASCII read back as the same words.
+void TestStudyScript::random_words_read_back() {
+    QRandomGenerator random(20261213);
+    const QStringList pieces{"a", "B", " ", "\"", "#", "case", "open", "é", "~", "\t", "1.5", "-"};
+    for (int round = 0; round < 500; ++round) {
+        QStringList words{"descriptives"};
+        const int count = 1 + random.bounded(5);
+        for (int w = 0; w < count; ++w) {
+            QString word;
+            const int length = random.bounded(4);
+            for (int p = 0; p < length; ++p)
+                word += pieces[random.bounded(pieces.size())];
+            words << word;
+        }
+        std::vector<ScriptLine> lines;
+        QString error;
+        int line = 0;
+        const QString text = script_words(words);
+        QVERIFY2(split_script(text, lines, error, line), qPrintable(text));
+        QCOMPARE(lines.size(), std::size_t(1));
+        QCOMPARE(lines[0].words, words);
+    }
+}
+
+void TestStudyScript::save_script_names_files_relative_to_it() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("data files"));
+    const QString data = dir.filePath("data files/crisp study.csv");
+    QVERIFY(QFile::copy(fixture("crisp.csv"), data));
+    MainWindow mw;
+    mw.show();
+    open_data(mw, data);
+    modal::answer(modal::choose_file(dir.filePath("study")));
+    trigger(mw, "actionSave_Script");
+    QVERIFY(modal::wait_done());
+    // The extension is added to a name without one.
+    QCOMPARE(QString::fromUtf8(file_bytes(dir.filePath("study.lumbo"))),
+             QString("open \"data files/crisp study.csv\"\n"));
+}
+
+void TestStudyScript::run_script_in_the_desktop() {
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(fixture("crisp.csv"), dir.filePath("crisp.csv")));
+    const QString script = dir.filePath("study.lumbo");
+    QVERIFY(write_text(script, study("crisp.csv")));
+    const Run run = run_lumbo({"run", script});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.contains("--- INTERMEDIATE SOLUTION"));
+
+    MainWindow mw;
+    mw.show();
+    modal::answer(modal::choose_file(script));
+    trigger(mw, "actionRun_Script");
+    QVERIFY(modal::wait_done());
+    QCOMPARE(pane(mw), run.out);
+
+    // The sheet is the data file's, bound to it, and nothing is unsaved.
+    MainWindow opened;
+    open_data(opened, dir.filePath("crisp.csv"));
+    QCOMPARE(sheet_text(sheet(mw)), sheet_text(sheet(opened)));
+    QCOMPARE(mw.file_name(), dir.filePath("crisp.csv"));
+    QVERIFY(!mw.findChild<QAction*>("actionSave")->isEnabled());
+
+    // Run again from its own saved script, the session gives the same text.
+    modal::answer(modal::choose_file(dir.filePath("again.lumbo")));
+    trigger(mw, "actionSave_Script");
+    QVERIFY(modal::wait_done());
+    QCOMPARE(QString::fromUtf8(file_bytes(dir.filePath("again.lumbo"))), study("crisp.csv"));
+}
+
+// A refused line shows the script and the line, and the sheet and the pane
+// stay as they were, however many lines ran before it.
+void TestStudyScript::refused_script_changes_nothing() {
+    QTemporaryDir dir;
+    const QString script = dir.filePath("study.lumbo");
+    QVERIFY(write_text(script, "truth table Y conditions A B C\ndelete and code\n"
+                               "standard analyses\ntruth table Y conditions A GDP\n"));
+    MainWindow mw;
+    mw.show();
+    open_data(mw, fixture("crisp.csv"));
+    mw.output("earlier results\n");
+    const QString before = sheet_text(sheet(mw));
+    QString seen, title;
+    modal::answer(modal::choose_file(script));
+    modal::answer(modal::press_button(QMessageBox::Ok, &seen, &title));
+    trigger(mw, "actionRun_Script");
+    QVERIFY(modal::wait_done());
+    QCOMPARE(title, QString("Script Problem"));
+    QCOMPARE(seen, script + ":4: there is no variable named GDP");
+    QCOMPARE(sheet_text(sheet(mw)), before);
+    QCOMPARE(pane(mw), QString("earlier results\n"));
+    QCOMPARE(mw.file_name(), fixture("crisp.csv"));
+}
+
+LUMBO_TEST_MAIN(TestStudyScript)
+#include "tst_studyscript.moc"

@@ -1,0 +1,161 @@
+// The truth table commands of a study script: the table, its coding, the
+// answers for the minimisation and the analyses.
+
+#include "app/script.h"
+#include "data/sheet.h"
+#include "data/variablechecks.h"
+#include "engine/qca.h"
+#include "output/writer.h"
+#include "truthtable/stringdata.h"
+
+#include <algorithm>
+
+namespace {
+
+// truth table OUTCOME [negated] conditions A B C ... [case NAME]
+void truth_table(ScriptContext& c, const ScriptLine& line) {
+    c.need_data("truth table");
+    int i = 2;
+    if (i >= line.words.size())
+        throw ScriptError{"truth table needs an outcome and its conditions."};
+    const QString outcome = line.words[i++];
+    bool negated = false;
+    if (i < line.words.size() && is_keyword(line, i, "negated")) {
+        negated = true;
+        ++i;
+    }
+    if (i >= line.words.size() || !is_keyword(line, i, "conditions"))
+        throw ScriptError{"truth table needs \"conditions\" and their names after the outcome."};
+    ++i;
+    QStringList conditions;
+    while (i < line.words.size() && !is_keyword(line, i, "case"))
+        conditions << line.words[i++];
+    QString case_id;
+    if (i < line.words.size()) {
+        if (i + 2 != line.words.size())
+            throw ScriptError{"case takes one variable name, at the end of the line."};
+        case_id = line.words[i + 1];
+    }
+    if (conditions.isEmpty())
+        throw ScriptError{"truth table needs at least one condition."};
+    c.check_variable(outcome, true);
+    QStringList chosen{outcome};
+    for (const QString& name : conditions) {
+        if (chosen.contains(name))
+            throw ScriptError{name + " is chosen twice (as outcome or condition)."};
+        c.check_variable(name, true);
+        chosen << name;
+    }
+    const QString clash = letter_case_clash(conditions);
+    if (!clash.isEmpty())
+        throw ScriptError{clash};
+    if (!case_id.isEmpty())
+        c.check_variable(case_id, false);
+    if (conditions.size() > TruthTable::max_conditions)
+        throw ScriptError{QString("A truth table can have at most %1 causal conditions; "
+                                  "%2 were chosen.")
+                              .arg(TruthTable::max_conditions)
+                              .arg(conditions.size())};
+    const QString not_sets = not_a_set_message(
+        chosen, [&c](const std::string& name) { return sheet_column(c.sheet, name); });
+    if (!not_sets.isEmpty())
+        throw ScriptError{not_sets};
+
+    c.case_ids.reset(case_id.isEmpty() ? nullptr : sheet_case_labels(c.sheet, case_id));
+    std::vector<std::string> names;
+    for (const QString& name : conditions)
+        names.push_back(name.toStdString());
+    build_truth_table(c.table, names, ((negated ? "~" : "") + outcome).toStdString(),
+                      c.case_ids.get(),
+                      [&c](const std::string& name) { return sheet_column(c.sheet, name); });
+    c.have_table = true;
+    c.coded_ready = false;
+    c.policy = ChartPolicy::first;
+    c.expected.clear();
+}
+
+// delete and code [frequency N] [consistency X] [pri X]
+void delete_and_code(ScriptContext& c, const ScriptLine& line) {
+    c.need_table("delete and code");
+    CodingThresholds thresholds;
+    for (int i = 3; i < line.words.size(); i += 2) {
+        if (is_keyword(line, i, "frequency"))
+            thresholds.frequency = script_number(line, i + 1, "the frequency threshold");
+        else if (is_keyword(line, i, "consistency"))
+            thresholds.consistency = script_number(line, i + 1, "the consistency threshold");
+        else if (is_keyword(line, i, "pri"))
+            thresholds.pri = script_number(line, i + 1, "the PRI consistency threshold");
+        else
+            throw ScriptError{"delete and code takes frequency N, consistency X and pri X, not \"" +
+                              line.words[i] + "\"."};
+    }
+    c.thresholds = thresholds;
+    c.coded = code_truth_table(c.table, c.data_file, thresholds);
+    c.coded_ready = true;
+}
+
+// chart first | all | minimal
+void chart(ScriptContext& c, const ScriptLine& line) {
+    if (line.words.size() != 2)
+        throw ScriptError{"chart takes one answer: first, all or minimal."};
+    const QString& answer = line.words[1];
+    if (answer == "first")
+        c.policy = ChartPolicy::first;
+    else if (answer == "all")
+        c.policy = ChartPolicy::all;
+    else if (answer == "minimal")
+        c.policy = ChartPolicy::minimal;
+    else
+        throw ScriptError{"chart takes first, all or minimal, not \"" + answer + "\"."};
+}
+
+// expect NAME present|absent|either ...
+void expect(ScriptContext& c, const ScriptLine& line) {
+    c.need_table("expect");
+    if (line.words.size() < 3 || line.words.size() % 2 == 0)
+        throw ScriptError{"expect takes pairs of a condition and present, absent or either."};
+    for (int i = 1; i < line.words.size(); i += 2) {
+        const std::string name = line.words[i].toStdString();
+        const auto& names = c.table.condition_names;
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            throw ScriptError{line.words[i] + " is not a condition of the truth table."};
+        const QString& direction = line.words[i + 1];
+        if (direction == "present")
+            c.expected[name] = 1;
+        else if (direction == "absent")
+            c.expected[name] = 0;
+        else if (direction == "either")
+            c.expected[name] = -1;
+        else
+            throw ScriptError{"expect gives \"" + direction + "\" for " + line.words[i] +
+                              "; the directions are present, absent and either."};
+    }
+}
+
+void standard_analyses(ScriptContext& c, const ScriptLine& line) {
+    if (line.words.size() != 2)
+        throw ScriptError{"standard analyses takes nothing after it."};
+    c.need_table("standard analyses");
+    if (!c.coded_ready)
+        throw ScriptError{"the truth table is not coded; run delete and code first."};
+    PolicyChoices choices(c.policy, c.expected);
+    Writer writer(&c.sink);
+    QCA qca(choices, writer, c.coded.table, c.table, c.case_ids.get(), c.coded.consistency_cutoff,
+            c.coded.frequency_cutoff);
+    qca.minimize_standard(c.case_ids != nullptr);
+    if (qca.too_many_primes)
+        throw ScriptError{"too many prime implicants; please use fewer conditions."};
+    if (!choices.refusal.empty())
+        throw ScriptError{"refused: " + QString::fromStdString(choices.refusal) + "."};
+}
+
+
+} // namespace
+
+void add_truth_table_script_commands(ScriptCommands& commands) {
+    commands.add({"truth", "table"}, truth_table);
+    commands.add({"delete", "and", "code"}, delete_and_code);
+    commands.add({"chart"}, chart);
+    commands.add({"expect"}, expect);
+    commands.add({"standard", "analyses"}, standard_analyses);
+}
