@@ -96,9 +96,23 @@ void sheet_select_case(QTableWidget* t, int row, bool selected) {
             if (selected)
                 continue;
             item = new NumStrTableWidgetItem(QString());
+            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
             t->setItem(row, c, item);
+            continue;
         }
-        item->setFlags(selected ? item->flags() | Qt::ItemIsEnabled
-                                : item->flags() & ~Qt::ItemIsEnabled);
+        if (bool(item->flags() & Qt::ItemIsEnabled) == selected)
+            continue;
+        sheet_change_item(t, row, c, [selected](QTableWidgetItem* i) {
+            i->setFlags(selected ? i->flags() | Qt::ItemIsEnabled : i->flags() & ~Qt::ItemIsEnabled);
+        });
     }
+}
+
+void sheet_change_item(QTableWidget* t, int row, int column,
+                       const std::function<void(QTableWidgetItem*)>& change) {
+    QTableWidgetItem* item = t->takeItem(row, column);
+    if (!item)
+        return;
+    change(item);
+    t->setItem(row, column, item);
 }

@@ -2,7 +2,10 @@
 
 #include "data/sheet.h"
 
+#include <functional>
+
 class QTableWidget;
+class QTableWidgetItem;
 
 // A case (a row of the sheet) is selected or deselected as a whole. Select If
 // disables every cell of a case it leaves out, creating the cells a short line
@@ -13,6 +16,17 @@ bool sheet_case_selected(const QTableWidget* sheet, int row);
 // Marks every cell of the row; the caller pauses the sheet's sorting, since a
 // created cell would otherwise move the row.
 void sheet_select_case(QTableWidget* sheet, int row, bool selected);
+
+// Changes a cell's item (its flags, text, alignment) while it is out of the
+// sheet, and puts it back; the caller pauses the sheet's sorting. The table
+// finds a changed item's place through a position it notes when the item is
+// set, and a column inserted since (Compute, Add Variable, Recode into a new
+// variable) leaves every noted position behind: the table then searches all
+// its cells for each item changed in place, so that marking every case or
+// rewriting a column took time growing with the square of the sheet's size.
+// An item set afresh has its position right again.
+void sheet_change_item(QTableWidget* sheet, int row, int column,
+                       const std::function<void(QTableWidgetItem*)>& change);
 
 // The desktop's data sheet as a Sheet: the table widget's header texts and
 // cell items. A deselected case has the enabled flag of its cells cleared; a

@@ -1,17 +1,18 @@
 // Times Compute and Select If as a user runs them (the menu action, its
-// dialog answered by a timer) on a generated sheet, in CPU seconds:
+// dialog answered by a timer) on generated sheets, in CPU seconds:
 //
-//   bench_transform_commands [cases] [--before OTHER_BUILD_OF_THIS_PROGRAM]
+//   bench_transform_commands [--before OTHER_BUILD_OF_THIS_PROGRAM] [--rounds N]
 //
-// - a bare C++ loop that reads the same cells, does the same arithmetic as
-//   the Compute expression and writes the same cell texts;
-// - Compute fuzzyand(calibrate(X, 8, 5, 2), ~B, A) over every case;
-// - Select If A > 0.5 && X < 7 on the sheet as opened, and again after the
-//   Compute has added a column.
-// With --before, the other build's program runs first on the same number of
-// cases, so that both sets of figures come from one run on one machine.
-// Only the menu actions and the dialogs' widget names are used, so the
-// program builds against older code as well.
+// - on 20,000 cases: a bare C++ loop that reads the same cells, does the
+//   same arithmetic as the Compute expression and writes the same cell
+//   texts; then Compute fuzzyand(calibrate(X, 8, 5, 2), ~B, A);
+// - on 30,000 cases: Select If A > 0.5 && X < 7 on the sheet as opened, and
+//   again after the Compute has added a column.
+// With --before, the other build's program and this one run in turns, N
+// rounds (default 2), each as a child process, so that both sets of figures
+// come from one run on one machine under the same load. Only the menu
+// actions and the dialogs' widget names are used, so the program builds
+// against older code as well.
 #include "bench/measure.h"
 #include "bench/process.h"
 #include "app/mainwindow.h"
@@ -85,29 +86,7 @@ double bare_loop(MainWindow& mw, QTableWidget* sheet) {
     return used;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    int cases = 30000;
-    const char* before = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc)
-            before = argv[++i];
-        else
-            cases = std::atoi(argv[i]);
-    }
-    if (before) {
-        std::printf("before (%s):\n", before);
-        std::fflush(stdout);
-        run_process({before, std::to_string(cases)});
-        std::printf("after:\n");
-        std::fflush(stdout);
-    }
-
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("cases.csv");
+QTableWidget* open_cases(MainWindow& mw, const QString& path, int cases) {
     {
         QFile f(path);
         f.open(QIODevice::WriteOnly);
@@ -118,22 +97,65 @@ int main(int argc, char** argv) {
         for (int c = 0; c < cases; ++c)
             out << u(rng) / 10 << ',' << u(rng) / 10 << ',' << u(rng) << '\n';
     }
-    MainWindow mw;
     mw.open_file(path);
-    auto* sheet = mw.findChild<QTableWidget*>("tableWidget");
+    return mw.findChild<QTableWidget*>("tableWidget");
+}
 
-    const double bare = bare_loop(mw, sheet);
-    const QString condition = "A > 0.5 && X < 7";
-    const double select_fresh = run_action(mw, "actionSelect_If", QString(), condition);
-    mw.findChild<QAction*>("actionCancel_Selection")->trigger();
-    const double compute =
-        run_action(mw, "actionCompute", "Y", "fuzzyand(calibrate(X, 8, 5, 2), ~B, A)");
-    const double select_added = run_action(mw, "actionSelect_If", QString(), condition);
+const QString expression = "fuzzyand(calibrate(X, 8, 5, 2), ~B, A)";
+const QString condition = "A > 0.5 && X < 7";
 
-    std::printf("  %d cases, CPU seconds: bare C++ loop %.3f; Compute %.3f (%.1f times the loop);\n"
-                "  Select If on the sheet as opened %.3f, after Compute added a column %.3f "
-                "(%.2f times); peak memory %ld MiB\n",
-                cases, bare, compute, compute / bare, select_fresh, select_added,
-                select_added / select_fresh, peak_mib());
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* before = nullptr;
+    int rounds = 2;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--before") == 0)
+            before = argv[++i];
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::atoi(argv[++i]);
+    }
+    if (before) {
+        for (int round = 1; round <= rounds; ++round) {
+            std::printf("round %d, before (%s):\n", round, before);
+            std::fflush(stdout);
+            run_process({before});
+            std::printf("round %d, after:\n", round);
+            std::fflush(stdout);
+            run_process({argv[0]});
+        }
+        return 0;
+    }
+
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+
+    const int compute_cases = 20000;
+    double bare = 0, compute = 0;
+    {
+        MainWindow mw;
+        QTableWidget* sheet = open_cases(mw, dir.filePath("compute.csv"), compute_cases);
+        bare = bare_loop(mw, sheet);
+        compute = run_action(mw, "actionCompute", "Y", expression);
+    }
+    const int select_cases = 30000;
+    double select_fresh = 0, select_added = 0;
+    {
+        MainWindow mw;
+        open_cases(mw, dir.filePath("select.csv"), select_cases);
+        select_fresh = run_action(mw, "actionSelect_If", QString(), condition);
+        mw.findChild<QAction*>("actionCancel_Selection")->trigger();
+        run_action(mw, "actionCompute", "Y", expression);
+        select_added = run_action(mw, "actionSelect_If", QString(), condition);
+    }
+
+    std::printf("  Compute, %d cases, CPU seconds: bare C++ loop %.3f; Compute %.3f (%.1f times "
+                "the loop)\n"
+                "  Select If, %d cases: on the sheet as opened %.3f, after Compute added a "
+                "column %.3f (%.2f times); peak memory %ld MiB\n",
+                compute_cases, bare, compute, compute / bare, select_cases, select_fresh,
+                select_added, select_added / select_fresh, peak_mib());
+    std::fflush(stdout);
     return 0;
 }

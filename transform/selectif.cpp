@@ -229,6 +229,7 @@ void MainWindow::on_actionCancel_Selection_triggered() {
     QTableWidget* sheet = ui->tableWidget;
     {
         const QSignalBlocker blocker(sheet);
+        const SortingPause pause(sheet);
         for (int r = 0; r < sheet->rowCount(); ++r)
             sheet_select_case(sheet, r, true);
     }

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/numstrtablewidgetitem.h"
+#include "app/tablesheet.h"
 
 #include <QTableWidget>
 
@@ -27,12 +28,16 @@ void put_number_cell(QTableWidget* table, int row, int column, const QString& te
 }
 
 void set_cell_text(QTableWidget* table, int row, int column, const QString& text) {
-    QTableWidgetItem* item = table->item(row, column);
-    if (!item) {
-        item = new NumStrTableWidgetItem(QString());
-        take_row_state(table, row, item);
-        table->setItem(row, column, item);
+    const auto write = [&text](QTableWidgetItem* item) {
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(text);
+    };
+    if (table->item(row, column)) {
+        sheet_change_item(table, row, column, write);
+        return;
     }
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(text);
+    auto* item = new NumStrTableWidgetItem(QString());
+    take_row_state(table, row, item);
+    write(item);
+    table->setItem(row, column, item);
 }
