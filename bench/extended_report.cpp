@@ -2,7 +2,9 @@
 // the extended report and the exclusions off (as before they existed) and on,
 // in one run, and prints how much longer the additions make it.
 //   bench_extended_report [conditions] [cases] [repeats]
-// Each setting runs `repeats` times; the median wall time counts.
+// Each setting runs `repeats` times, the settings taking turns so that a busy
+// machine slows each alike; the least CPU time (user + system) of a setting
+// counts.
 #include "bench/process.h"
 
 #include <unistd.h>
@@ -49,10 +51,6 @@ std::string write_table(const std::string& path, int k, int n) {
     return conditions;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -66,7 +64,7 @@ int main(int argc, char** argv) {
     const std::string report = dir + "/report.txt";
     const std::string conditions = write_table(data, k, n);
     std::printf("lumbo analyze: %d conditions, %d fuzzy cases (about as many observed rows), "
-                "median of %d runs\n",
+                "least CPU time of %d runs\n",
                 k, n, repeats);
 
     const std::vector<std::pair<const char*, std::vector<std::string>>> settings{
@@ -75,29 +73,30 @@ int main(int argc, char** argv) {
         {"--exclude-csa", {"--exclude-csa"}},
         {"--extended --exclude-csa", {"--extended", "--exclude-csa"}},
     };
-    double before = 0;
-    for (const auto& [name, extra] : settings) {
-        std::vector<double> times;
-        long bytes = 0;
-        int status = 0;
-        for (int r = 0; r < repeats; ++r) {
+    const std::size_t count = settings.size();
+    std::vector<double> least(count, 0), wall(count, 0);
+    std::vector<long> bytes(count, 0);
+    std::vector<int> status(count, 0);
+    for (int r = 0; r < repeats; ++r)
+        for (std::size_t i = 0; i < count; ++i) {
             std::vector<std::string> args{LUMBO_BINARY, "analyze",  data,   "--outcome",
                                           "Y",          "--conditions", conditions, "--output",
                                           report};
-            args.insert(args.end(), extra.begin(), extra.end());
+            args.insert(args.end(), settings[i].second.begin(), settings[i].second.end());
             const ProcessRun run = run_process(args);
-            times.push_back(run.wall_ms);
-            status = run.exit_status;
+            if (r == 0 || run.cpu_s < least[i]) {
+                least[i] = run.cpu_s;
+                wall[i] = run.wall_ms;
+            }
+            status[i] = run.exit_status;
             std::ifstream in(report, std::ios::binary | std::ios::ate);
-            bytes = static_cast<long>(in.tellg());
+            bytes[i] = static_cast<long>(in.tellg());
             std::remove(report.c_str());
         }
-        const double t = median(times);
-        if (before == 0)
-            before = t;
-        std::printf("  %-28s exit %d  %8.0f ms  %+6.1f%%  report %ld bytes\n", name, status, t,
-                    100.0 * (t - before) / before, bytes);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        std::printf("  %-28s exit %d  %7.2f s CPU  %+6.1f%%  (wall %6.0f ms)  report %ld bytes\n",
+                    settings[i].first, status[i], least[i],
+                    100.0 * (least[i] - least[0]) / least[0], wall[i], bytes[i]);
     std::remove(data.c_str());
     rmdir(dir.c_str());
     return 0;

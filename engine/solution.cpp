@@ -66,6 +66,19 @@ void Solution::make_intermediate(int index, const Term& expectation, Term& resul
     }
 }
 
+namespace {
+
+// PRI from a membership's sums, the way the truth table window computes a
+// row's: (raw - c) / (1 - c) with c the share of the membership that lies in
+// both the outcome and its negation.
+float pri_of(float sum_x, float sum_xy, float sum_xyny) {
+    const float raw = sum_xy / sum_x;
+    const float c = sum_xyny / sum_x;
+    return (raw - c) / (1 - c);
+}
+
+} // namespace
+
 float Solution::coverage(TruthTable& tt) {
     return tt.calc_solution(terms, false).all_xy / outcome_total(tt);
 }
@@ -135,18 +148,19 @@ void Solution::write(TruthTable& tt, const std::string& letters, bool summary, b
         w.write("----------  ");
     w.nl();
 
-    // One pass gives every figure of the table and of the summary.
+    // One pass gives every figure of the table and of the summary, PRI
+    // included.
     const bool with_unique = letters.find('u') != std::string::npos;
-    const TruthTable::SolutionSums sums = tt.calc_solution(terms, with_unique);
-    const std::vector<Fit> term_fits = fits(tt, sums, with_unique);
     const bool with_pri = letters.find('p') != std::string::npos;
+    const TruthTable::SolutionSums sums = tt.calc_solution(terms, with_unique, with_pri);
+    const std::vector<Fit> term_fits = fits(tt, sums, with_unique);
     for (size_t i = 0; i < terms.size(); ++i) {
         const Fit& f = term_fits[i];
         w.write(terms[i].to_string()).spaces(width - terms[i].text_length());
         for (char l : letters) {
             const float v = l == 'r'   ? f.raw_coverage
                             : l == 'u' ? f.unique_coverage
-                            : l == 'p' ? pri(tt, static_cast<int>(i))
+                            : l == 'p' ? pri_of(sums.sum_x[i], sums.sum_xy[i], sums.sum_xyny[i])
                                        : f.consistency;
             w.write(static_cast<double>(v), 12);
         }
@@ -161,35 +175,21 @@ void Solution::write(TruthTable& tt, const std::string& letters, bool summary, b
     if (!plain)
         w.write("solution consistency: ").write(sums.all_xy / sums.all_x).nl();
     if (with_pri)
-        w.write("solution PRI: ").write(pri(tt)).nl();
+        w.write("solution PRI: ").write(pri_of(sums.all_x, sums.all_xy, sums.all_xyny)).nl();
     w.nl();
 }
 
-namespace {
-
-// PRI from a membership's sums, the way the truth table window computes a
-// row's: (raw - c) / (1 - c) with c the share of the membership that lies in
-// both the outcome and its negation.
-float pri_of(float sum_x, float sum_xy, float sum_xyny) {
-    const float raw = sum_xy / sum_x;
-    const float c = sum_xyny / sum_x;
-    return (raw - c) / (1 - c);
-}
-
-} // namespace
-
+// From the same one pass as the report's figures, so that what is checked
+// here is what the report prints.
 float Solution::pri(TruthTable& tt, int index) {
-    int n = 0;
-    float sum_x = 0, sum_xy = 0, sum_xny = 0, sum_xyny = 0;
-    tt.calc_min(terms[static_cast<std::size_t>(index)], &n, &sum_x, &sum_xy, &sum_xny, &sum_xyny);
-    return pri_of(sum_x, sum_xy, sum_xyny);
+    const TruthTable::SolutionSums s = tt.calc_solution(terms, false, true);
+    const std::size_t i = static_cast<std::size_t>(index);
+    return pri_of(s.sum_x[i], s.sum_xy[i], s.sum_xyny[i]);
 }
 
 float Solution::pri(TruthTable& tt) {
-    int n = 0;
-    float sum_xy = 0, sum_xyny = 0, sum_x = 0;
-    tt.calc_max(terms, nullptr, &n, &sum_xy, &sum_xyny, &sum_x);
-    return pri_of(sum_x, sum_xy, sum_xyny);
+    const TruthTable::SolutionSums s = tt.calc_solution(terms, false, true);
+    return pri_of(s.all_x, s.all_xy, s.all_xyny);
 }
 
 double combined_score(double consistency, double raw_coverage) {
