@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "commands.h"
 #include "modal.h"
+#include "process.h"
 #include "progress.h"
 #include "sheet.h"
 #include "truthtable/cumulativepercentdelegate.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -126,6 +128,7 @@ private slots:
     void window_fits_its_columns();
     void cancelled_build_keeps_the_previous_table();
     void minimisation_checks();
+    void all_minimal_solutions_refused();
     void analysis_mode();
 };
 
@@ -836,6 +839,36 @@ void TestTruthTableWindow::minimisation_checks() {
     modal::click(&window, "specifyAnalysis");
     QVERIFY(modal::wait_done());
     QVERIFY(window.isVisible());
+}
+
+// Two blocks of four conditions, the outcome present where either block has
+// one or two conditions present: each block's chart has 32 minimal covers,
+// so the complex solution has 1,024, past what All Minimal Solutions lists.
+// The box says so in the command line's words, and the analysis stops there.
+void TestTruthTableWindow::all_minimal_solutions_refused() {
+    MainWindow mw;
+    open_data(mw, fixture("manycovers.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C", "D", "E", "F", "G", "H"}));
+    TruthTableWindow& window = window_of(mw);
+    modal::answer(code_delete("1", "0.8"));
+    action(window, "actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+    const QString before = mw.findChild<QPlainTextEdit*>("results")->toPlainText();
+    QString text, title;
+    modal::answer([](QWidget* chart) { modal::click(chart, "allMinimal"); });
+    modal::answer(modal::press_button(QMessageBox::Ok, &text, &title));
+    modal::click(&window, "standardAnalyses");
+    QVERIFY(modal::wait_done());
+    QCOMPARE(title, QString("All Minimal Solutions"));
+    QCOMPARE(text, QString("Refused: the prime implicant chart has more than 1000 covers with the "
+                           "fewest primes."));
+    QCOMPARE(mw.findChild<QPlainTextEdit*>("results")->toPlainText(), before);
+
+    const Run run = run_lumbo({"analyze", fixture("manycovers.csv"), "--outcome", "Y",
+                               "--conditions", "A,B,C,D,E,F,G,H", "--chart", "minimal"});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QString("lumbo analyze: refused: the prime implicant chart has more than "
+                              "1000 covers with the fewest primes.\n"));
 }
 
 void TestTruthTableWindow::analysis_mode() {
