@@ -16,7 +16,6 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
@@ -278,73 +277,6 @@ std::map<std::string, int> parse_expectations(const QString& text, const QString
     return result;
 }
 
-// The configurations --exclude names, as cubes over the conditions: a 0/1/-
-// string in condition order or a product of (negated) condition names.
-std::vector<Cube> parse_exclusions(const QString& text, const QStringList& conditions) {
-    std::vector<Cube> cubes;
-    if (text.isEmpty())
-        return cubes;
-    const int k = conditions.size();
-    for (const QString& entry : text.split(',')) {
-        Cube cube;
-        static const QRegularExpression code_string("^[01-]+$");
-        if (entry.size() == k && code_string.match(entry).hasMatch()) {
-            for (int j = 0; j < k; ++j) {
-                if (entry[j] == '-')
-                    continue;
-                cube.care |= Configuration{1} << j;
-                if (entry[j] == '1')
-                    cube.value |= Configuration{1} << j;
-            }
-            cubes.push_back(cube);
-            continue;
-        }
-        for (QString literal : entry.split('*')) {
-            const bool negated = literal.startsWith('~');
-            if (negated)
-                literal.remove(0, 1);
-            const int j = conditions.indexOf(literal);
-            if (j < 0)
-                throw UsageError{"--exclude names \"" + entry +
-                                 "\", which is neither a product of the chosen conditions (" +
-                                 conditions.join(", ") + ") nor a string of " + QString::number(k) +
-                                 " 0, 1 or -."};
-            const Configuration bit = Configuration{1} << j;
-            if ((cube.care & bit) && (((cube.value & bit) != 0) == negated))
-                throw UsageError{"--exclude names \"" + entry + "\", which holds " + literal +
-                                 " both present and absent."};
-            cube.care |= bit;
-            if (!negated)
-                cube.value |= bit;
-        }
-        cubes.push_back(cube);
-    }
-    return cubes;
-}
-
-// Past this many configurations an exclusion is refused rather than listed.
-constexpr std::uint64_t max_excluded = 1u << 20;
-
-// The remainders the cubes name; a configuration cases occupy (a row of the
-// coded table) is not a remainder and is refused when named alone.
-std::vector<Configuration> excluded_remainders(const std::vector<Cube>& cubes, int k,
-                                               const Configurations& held,
-                                               const std::vector<std::string>& names) {
-    for (const Cube& c : cubes) {
-        const Configuration all = k >= 32 ? ~Configuration{0} : (Configuration{1} << k) - 1;
-        if (c.care == all && held.count(c.value))
-            throw DataError{"--exclude names " +
-                            QString::fromStdString(configuration_text(c.value, names)) +
-                            ", a row of the truth table; only remainders can be excluded."};
-    }
-    const CoveredRemainders found = covered_remainders(cubes, k, held, max_excluded);
-    if (found.count > max_excluded)
-        throw DataError{QString("--exclude names %1 remainders; at most %2 can be excluded.")
-                            .arg(found.count)
-                            .arg(max_excluded)};
-    return found.listed;
-}
-
 // The data file read into a sheet by the reader of File > Open.
 void read_data(const QString& path, Sheet& sheet) {
     if (!DataFile::supported(path))
@@ -428,7 +360,13 @@ QString run_analysis(const Options& o) {
     if (!not_sets.isEmpty())
         throw DataError{not_sets};
     const std::map<std::string, int> expected = parse_expectations(o.expect, o.conditions);
-    const std::vector<Cube> exclusions = parse_exclusions(o.exclude, o.conditions);
+    std::vector<Cube> exclusions;
+    try {
+        if (!o.exclude.isEmpty())
+            exclusions = parse_exclusions(o.exclude.split(','), o.conditions, "--exclude");
+    } catch (const ExclusionError& e) {
+        throw UsageError{e.message};
+    }
 
     std::unique_ptr<StringData> case_ids;
     if (!o.case_id.isEmpty())
@@ -461,18 +399,12 @@ QString run_analysis(const Options& o) {
         const CodedTruthTable coded = code_truth_table(tt, path, thresholds);
         const int k = static_cast<int>(conditions.size());
         const Configurations held = coded_configurations(coded.table.rows, k);
-        std::vector<Configuration> excluded =
-            excluded_remainders(exclusions, k, held, coded.table.condition_names);
-        if (o.exclude_csa) {
-            std::vector<Configuration> contradictory;
-            if (!opposite_simplifying_assumptions(tt, thresholds, held, contradictory,
-                                                  max_excluded))
-                throw DataError{QString("the parsimonious solution of the negated outcome uses "
-                                        "more than %1 remainders; they cannot be excluded.")
-                                    .arg(max_excluded)};
-            excluded.insert(excluded.end(), contradictory.begin(), contradictory.end());
-            std::sort(excluded.begin(), excluded.end());
-            excluded.erase(std::unique(excluded.begin(), excluded.end()), excluded.end());
+        std::vector<Configuration> excluded;
+        try {
+            excluded = analysis_exclusions(tt, exclusions, held, coded.table.condition_names,
+                                           o.exclude_csa, thresholds, "--exclude");
+        } catch (const ExclusionError& e) {
+            throw DataError{e.message};
         }
         PolicyChoices choices(o.chart, expected);
         StringSink sink(&report);

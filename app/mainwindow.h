@@ -88,6 +88,10 @@ public:
     // The study script of this session: every command run through the menus
     // and dialogs, with its answers, one line each (app/studyscript.cpp).
     void record(const QString& line);
+    // Records "extended on" or "extended off" when Extended Reports differs
+    // from what the script says so far (off at its start): before each
+    // analysis whose report it changes.
+    void record_extended();
     const QStringList& recorded_script() const { return script_lines; }
     // The text Save Script writes for a script file named `name`: file names
     // relative to the script's folder.
@@ -167,6 +171,7 @@ private:
     SubSuperWindow sub_super_window;
     SessionChoices choices;
     QStringList script_lines;
+    bool script_extended = false;
     Ui::MainWindow* ui;
     TableSheet table_sheet;
 };

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <cmath>
 
 QString ScriptLine::rest_after(int word) const {
@@ -102,7 +103,8 @@ const QStringList& keywords() {
         "first",      "all",         "minimal",      "primes",     "expect",     "present",
         "absent",     "either",      "standard",     "analyses",   "specify",    "analysis",
         "row",        "extended",    "on",           "off",        "sort",       "send",
-        "thru",       "lowest",      "highest",      "missing",    "else",       "copy"};
+        "thru",       "lowest",      "highest",      "missing",    "else",       "copy",
+        "exclude",    "contradictory"};
     return words;
 }
 
@@ -125,6 +127,10 @@ QString script_words(const QStringList& words) {
     for (const QString& w : words)
         written << script_word(w);
     return written.join(QLatin1Char(' '));
+}
+
+QString script_number_text(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QString ScriptContext::path(const QString& name) const {

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -63,6 +64,9 @@ double script_number(const ScriptLine& line, int index, const QString& what);
 QString script_word(const QString& word);
 // Words joined by blanks, each through script_word().
 QString script_words(const QStringList& words);
+// A number as a script writes it: the shortest text that reads back as the
+// same double.
+QString script_number_text(double value);
 
 // What a script's lines act on and what earlier lines leave for later ones.
 struct ScriptContext {
@@ -91,6 +95,13 @@ struct ScriptContext {
     CodedTruthTable coded;
     CodingThresholds thresholds;
     ChartPolicy policy = ChartPolicy::first;
+    // Answers for the next tied charts, in turn, before the policy: the
+    // primes ticked (positions in chart order), or every minimal cover.
+    struct ChartAnswer {
+        bool minimal = false;
+        std::vector<int> primes;
+    };
+    std::deque<ChartAnswer> chart_answers;
     std::map<std::string, int> expected;
 
     // A file name of the script, absolute (relative ones start at the

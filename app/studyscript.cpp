@@ -28,6 +28,13 @@ bool file_line(const ScriptLine& line) {
 
 void MainWindow::record(const QString& line) { script_lines << line; }
 
+void MainWindow::record_extended() {
+    if (extended_reports() == script_extended)
+        return;
+    script_extended = extended_reports();
+    record(script_extended ? "extended on" : "extended off");
+}
+
 QString MainWindow::script_text(const QString& name) const {
     // File names relative to the script, so that a study folder can move
     // with its script.
@@ -78,6 +85,10 @@ bool MainWindow::run_study_script(const QString& name, const QString& text) {
 
     copy_sheet(sheet, table_sheet);
     fit_columns_to_contents(ui->tableWidget);
+    // The script ran with Extended Reports as it stood; its own extended
+    // lines leave the check mark where they end.
+    record_extended();
+    ui->actionExtended_Reports->setChecked(context.extended);
     if (context.opened) {
         fileName = context.data_file;
         setWindowTitle(fileName);
@@ -96,6 +107,7 @@ bool MainWindow::run_study_script(const QString& name, const QString& text) {
     for (const ScriptLine& line : lines)
         record(file_line(line) ? line.words[0] + ' ' + script_word(context.path(line.words[1]))
                                : line.text.trimmed());
+    script_extended = context.extended;
     return true;
 }
 

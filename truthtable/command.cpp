@@ -3,6 +3,7 @@
 
 #include "app/busy.h"
 #include "app/checks.h"
+#include "app/script.h"
 #include "app/settings.h"
 #include "truthtable/batchtable.h"
 #include "truthtable/selectvariablesdialog.h"
@@ -10,6 +11,26 @@
 #include "ui_mainwindow.h"
 
 #include <memory>
+
+namespace {
+
+// truth table OUTCOME [negated] conditions A B ... [case NAME]
+QString truth_table_line(const QString& outcome, const std::vector<std::string>& conditions,
+                         const QString& case_variable) {
+    QStringList words;
+    if (outcome.startsWith('~'))
+        words << script_word(outcome.mid(1)) << "negated";
+    else
+        words << script_word(outcome);
+    words << "conditions";
+    for (const std::string& name : conditions)
+        words << script_word(QString::fromStdString(name));
+    if (!case_variable.isEmpty())
+        words << "case" << script_word(case_variable);
+    return "truth table " + words.join(' ');
+}
+
+} // namespace
 
 void MainWindow::on_actionTruth_Table_Algorithm_triggered() {
     // The minimisation started later from the truth table window appends its
@@ -63,6 +84,7 @@ void MainWindow::on_actionTruth_Table_Algorithm_triggered() {
     truth_table_window.activateWindow();
     truth_table_window.raise();
     progress.finish();
+    record(truth_table_line(dialog.outcome_text, conditions, case_variable));
 }
 
 // Analyze > Extended Reports, kept for the next start when the user switches

@@ -5,6 +5,7 @@
 #include "engine/solution.h"
 #include "truthtable/truthtable.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +68,90 @@ bool opposite_simplifying_assumptions(const TruthTable& tt, const CodingThreshol
         cubes_of_all(solutions), static_cast<int>(tt.condition_names.size()), held, limit);
     found = r.listed;
     return r.count <= limit;
+}
+
+std::vector<Cube> parse_exclusions(const QStringList& entries, const QStringList& conditions,
+                                   const QString& label) {
+    std::vector<Cube> cubes;
+    const int k = conditions.size();
+    for (const QString& entry : entries) {
+        Cube cube;
+        static const QRegularExpression code_string("^[01-]+$");
+        if (entry.size() == k && code_string.match(entry).hasMatch()) {
+            for (int j = 0; j < k; ++j) {
+                if (entry[j] == '-')
+                    continue;
+                cube.care |= Configuration{1} << j;
+                if (entry[j] == '1')
+                    cube.value |= Configuration{1} << j;
+            }
+            cubes.push_back(cube);
+            continue;
+        }
+        for (QString literal : entry.split('*')) {
+            const bool negated = literal.startsWith('~');
+            if (negated)
+                literal.remove(0, 1);
+            const int j = conditions.indexOf(literal);
+            if (j < 0)
+                throw ExclusionError{label + " names \"" + entry +
+                                     "\", which is neither a product of the chosen conditions (" +
+                                     conditions.join(", ") + ") nor a string of " +
+                                     QString::number(k) + " 0, 1 or -."};
+            const Configuration bit = Configuration{1} << j;
+            if ((cube.care & bit) && (((cube.value & bit) != 0) == negated))
+                throw ExclusionError{label + " names \"" + entry + "\", which holds " + literal +
+                                     " both present and absent."};
+            cube.care |= bit;
+            if (!negated)
+                cube.value |= bit;
+        }
+        cubes.push_back(cube);
+    }
+    return cubes;
+}
+
+namespace {
+
+// Past this many configurations an exclusion is refused rather than listed.
+constexpr std::uint64_t max_excluded = 1u << 20;
+
+} // namespace
+
+std::vector<Configuration> analysis_exclusions(const TruthTable& tt,
+                                               const std::vector<Cube>& cubes,
+                                               const Configurations& held,
+                                               const std::vector<std::string>& names,
+                                               bool contradictory,
+                                               const CodingThresholds& thresholds,
+                                               const QString& label) {
+    // A configuration cases occupy (a row of the coded table) is not a
+    // remainder and is refused when named alone.
+    const int k = static_cast<int>(names.size());
+    const Configuration all = k >= 32 ? ~Configuration{0} : (Configuration{1} << k) - 1;
+    for (const Cube& c : cubes)
+        if (c.care == all && held.count(c.value))
+            throw ExclusionError{label + " names " +
+                                 QString::fromStdString(configuration_text(c.value, names)) +
+                                 ", a row of the truth table; only remainders can be excluded."};
+    const CoveredRemainders found = covered_remainders(cubes, k, held, max_excluded);
+    if (found.count > max_excluded)
+        throw ExclusionError{QString("%1 names %2 remainders; at most %3 can be excluded.")
+                                 .arg(label)
+                                 .arg(found.count)
+                                 .arg(max_excluded)};
+    std::vector<Configuration> excluded = found.listed;
+    if (contradictory) {
+        std::vector<Configuration> opposite;
+        if (!opposite_simplifying_assumptions(tt, thresholds, held, opposite, max_excluded))
+            throw ExclusionError{QString("the parsimonious solution of the negated outcome uses "
+                                         "more than %1 remainders; they cannot be excluded.")
+                                     .arg(max_excluded)};
+        excluded.insert(excluded.end(), opposite.begin(), opposite.end());
+    }
+    std::sort(excluded.begin(), excluded.end());
+    excluded.erase(std::unique(excluded.begin(), excluded.end()), excluded.end());
+    return excluded;
 }
 
 ParsimoniousMemory& ParsimoniousMemory::session() {

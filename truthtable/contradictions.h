@@ -7,6 +7,8 @@
 #include "engine/remainders.h"
 #include "truthtable/batchtable.h"
 
+#include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,32 @@ class Solution;
 bool opposite_simplifying_assumptions(const TruthTable& tt, const CodingThresholds& thresholds,
                                       const Configurations& held, std::vector<Configuration>& found,
                                       std::size_t limit = 1u << 20);
+
+// An exclusion a run was asked for that cannot be made; the message names
+// the option or script word (`label`) that asked for it.
+struct ExclusionError {
+    QString message;
+};
+
+// The configurations an exclusion list names, as cubes over the conditions:
+// each entry a 0/1/- string in condition order or a product of (negated)
+// condition names. Throws ExclusionError on an entry that is neither.
+std::vector<Cube> parse_exclusions(const QStringList& entries, const QStringList& conditions,
+                                   const QString& label);
+
+// What a minimisation of `tt`'s coded table (holding `held`) excludes: the
+// remainders the cubes name and, when `contradictory`, every remainder the
+// parsimonious solution of the negated outcome uses (coded with
+// `thresholds`), sorted and once each. Throws ExclusionError when a cube
+// names a row of the table alone or the exclusions grow past what can be
+// listed.
+std::vector<Configuration> analysis_exclusions(const TruthTable& tt,
+                                               const std::vector<Cube>& cubes,
+                                               const Configurations& held,
+                                               const std::vector<std::string>& names,
+                                               bool contradictory,
+                                               const CodingThresholds& thresholds,
+                                               const QString& label);
 
 // The parsimonious solutions a session has found, to tell the contradictory
 // simplifying assumptions once an outcome and its negation have both been

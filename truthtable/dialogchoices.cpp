@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/placement.h"
+#include "app/script.h"
 #include "dialogs/intermediatedialog.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "engine/chartcover.h"
@@ -74,16 +75,21 @@ bool DialogChoices::complete_solution(const PrimeChart& chart,
         // The same search, caps and texts as the command line's "--chart
         // minimal": each minimal cover becomes a numbered solution.
         std::string refusal;
-        if (every_minimal_cover(chart, CoverLimits(), covers, refusal))
+        if (every_minimal_cover(chart, CoverLimits(), covers, refusal)) {
+            script_lines << "chart primes minimal";
             return true;
+        }
+        cancelled = true;
         QMessageBox box(QMessageBox::Warning, "All Minimal Solutions",
                         "Refused: " + QString::fromStdString(refusal) + ".", QMessageBox::Ok,
                         parent);
         box.exec();
         return false;
     }
-    if (result != QDialog::Accepted)
+    if (result != QDialog::Accepted) {
+        cancelled = true;
         return false;
+    }
     std::vector<int> cover;
     Strings_String text;
     for (const MinFunTerm* term = picked.sol_head; term; term = term->next) {
@@ -93,6 +99,10 @@ bool DialogChoices::complete_solution(const PrimeChart& chart,
         if (found != chart.primes().end())
             cover.push_back(static_cast<int>(found - chart.primes().begin()));
     }
+    QString line = "chart primes";
+    for (int prime : cover)
+        line += ' ' + QString::number(prime + 1);
+    script_lines << line;
     covers.push_back(cover);
     return true;
 }
@@ -100,9 +110,16 @@ bool DialogChoices::complete_solution(const PrimeChart& chart,
 bool DialogChoices::expectations(const std::vector<std::string>& conditions,
                                  const std::string& outcome, std::vector<int>& values) {
     IntermediateDialog dialog(conditions, outcome, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
+        cancelled = true;
         return false;
+    }
     values = dialog.expectations;
+    QStringList words{"expect"};
+    for (std::size_t i = 0; i < conditions.size() && i < values.size(); ++i)
+        words << script_word(QString::fromStdString(conditions[i]))
+              << (values[i] == 1 ? "present" : values[i] == 0 ? "absent" : "either");
+    script_lines << words.join(' ');
     return true;
 }
 

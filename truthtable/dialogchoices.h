@@ -2,6 +2,8 @@
 
 #include "engine/qca.h"
 
+#include <QStringList>
+
 class QTableWidget;
 class QWidget;
 
@@ -18,6 +20,12 @@ public:
     bool expectations(const std::vector<std::string>& conditions, const std::string& outcome,
                       std::vector<int>& values) override;
     void working(bool on) override;
+
+    // The answers given, as the lines of a study script that give them again
+    // ("chart primes 1 3", "chart primes minimal", "expect A present ..."),
+    // in the order asked; and whether a question was cancelled or refused.
+    QStringList script_lines;
+    bool cancelled = false;
 
 private:
     QWidget* parent;

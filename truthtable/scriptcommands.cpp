@@ -4,8 +4,10 @@
 #include "app/script.h"
 #include "data/sheet.h"
 #include "data/variablechecks.h"
+#include "engine/crpitbl.h"
 #include "engine/qca.h"
 #include "output/writer.h"
+#include "truthtable/contradictions.h"
 #include "truthtable/stringdata.h"
 
 #include <algorithm>
@@ -71,6 +73,7 @@ void truth_table(ScriptContext& c, const ScriptLine& line) {
     c.have_table = true;
     c.coded_ready = false;
     c.policy = ChartPolicy::first;
+    c.chart_answers.clear();
     c.expected.clear();
 }
 
@@ -95,7 +98,28 @@ void delete_and_code(ScriptContext& c, const ScriptLine& line) {
 }
 
 // chart first | all | minimal
+// chart primes N... | chart primes minimal
 void chart(ScriptContext& c, const ScriptLine& line) {
+    if (is_keyword(line, 1, "primes")) {
+        ScriptContext::ChartAnswer answer;
+        if (line.words.size() == 3 && is_keyword(line, 2, "minimal")) {
+            answer.minimal = true;
+        } else {
+            if (line.words.size() < 3)
+                throw ScriptError{"chart primes takes the positions of the primes ticked, or "
+                                  "minimal."};
+            for (int i = 2; i < line.words.size(); ++i) {
+                bool ok = false;
+                const int position = line.words[i].toInt(&ok);
+                if (!ok || position < 1)
+                    throw ScriptError{"chart primes takes positions in the chart from 1, not \"" +
+                                      line.words[i] + "\"."};
+                answer.primes.push_back(position - 1);
+            }
+        }
+        c.chart_answers.push_back(answer);
+        return;
+    }
     if (line.words.size() != 2)
         throw ScriptError{"chart takes one answer: first, all or minimal."};
     const QString& answer = line.words[1];
@@ -108,6 +132,51 @@ void chart(ScriptContext& c, const ScriptLine& line) {
     else
         throw ScriptError{"chart takes first, all or minimal, not \"" + answer + "\"."};
 }
+
+// The answers of a script's analysis: each tied chart takes the next answer
+// given by chart primes, or else the policy.
+class ScriptChoices : public PolicyChoices {
+public:
+    explicit ScriptChoices(ScriptContext& c) : PolicyChoices(c.policy, c.expected), c(c) {}
+
+    bool complete_solution(const PrimeChart& chart,
+                           std::vector<std::vector<int>>& covers) override {
+        if (c.chart_answers.empty())
+            return PolicyChoices::complete_solution(chart, covers);
+        const ScriptContext::ChartAnswer answer = c.chart_answers.front();
+        c.chart_answers.pop_front();
+        if (answer.minimal)
+            return every_minimal_cover(chart, CoverLimits(), covers, refusal);
+        const QString which = QString::fromStdString(chart.solution);
+        const int count = static_cast<int>(chart.primes().size());
+        std::vector<bool> covered(chart.columns().size(), false);
+        for (int prime : answer.primes) {
+            if (prime >= count) {
+                error = QString("chart primes names prime %1, but the chart of the %2 solution "
+                                "has %3 primes.")
+                            .arg(prime + 1)
+                            .arg(which)
+                            .arg(count);
+                return false;
+            }
+            for (std::size_t col = 0; col < covered.size(); ++col)
+                covered[col] = covered[col] || chart.covers(static_cast<std::size_t>(prime), col);
+        }
+        if (std::find(covered.begin(), covered.end(), false) != covered.end()) {
+            error = "the primes of chart primes leave a column of the chart of the " + which +
+                    " solution uncovered.";
+            return false;
+        }
+        covers.push_back(answer.primes);
+        return true;
+    }
+
+    // Why an answer could not be used; empty when every one could.
+    QString error;
+
+private:
+    ScriptContext& c;
+};
 
 // expect NAME present|absent|either ...
 void expect(ScriptContext& c, const ScriptLine& line) {
@@ -132,23 +201,60 @@ void expect(ScriptContext& c, const ScriptLine& line) {
     }
 }
 
+// standard analyses [exclude [contradictory] CONFIG...]
 void standard_analyses(ScriptContext& c, const ScriptLine& line) {
-    if (line.words.size() != 2)
-        throw ScriptError{"standard analyses takes nothing after it."};
+    bool contradictory = false;
+    QStringList entries;
+    if (line.words.size() > 2) {
+        if (!is_keyword(line, 2, "exclude") || line.words.size() == 3)
+            throw ScriptError{"standard analyses takes nothing after it but exclude and the "
+                              "remainders to exclude."};
+        for (int i = 3; i < line.words.size(); ++i) {
+            if (is_keyword(line, i, "contradictory"))
+                contradictory = true;
+            else
+                entries << line.words[i];
+        }
+    }
     c.need_table("standard analyses");
     if (!c.coded_ready)
         throw ScriptError{"the truth table is not coded; run delete and code first."};
-    PolicyChoices choices(c.policy, c.expected);
+    const std::vector<std::string>& names = c.coded.table.condition_names;
+    QStringList conditions;
+    for (const std::string& name : names)
+        conditions << QString::fromStdString(name);
+    std::vector<Configuration> excluded;
+    try {
+        const std::vector<Cube> cubes = parse_exclusions(entries, conditions, "exclude");
+        const Configurations held =
+            coded_configurations(c.coded.table.rows, static_cast<int>(names.size()));
+        excluded =
+            analysis_exclusions(c.table, cubes, held, names, contradictory, c.thresholds, "exclude");
+    } catch (const ExclusionError& e) {
+        throw ScriptError{e.message};
+    }
+    ScriptChoices choices(c);
     Writer writer(&c.sink);
     QCA qca(choices, writer, c.coded.table, c.table, c.case_ids.get(), c.coded.consistency_cutoff,
             c.coded.frequency_cutoff);
+    qca.extended = c.extended;
+    qca.threshold_lines = threshold_lines(c.thresholds);
+    qca.excluded = excluded;
     qca.minimize_standard(c.case_ids != nullptr);
+    if (!choices.error.isEmpty())
+        throw ScriptError{choices.error};
     if (qca.too_many_primes)
         throw ScriptError{"too many prime implicants; please use fewer conditions."};
     if (!choices.refusal.empty())
         throw ScriptError{"refused: " + QString::fromStdString(choices.refusal) + "."};
 }
 
+// extended on | off
+void extended(ScriptContext& c, const ScriptLine& line) {
+    if (line.words.size() != 2 || !(is_keyword(line, 1, "on") || is_keyword(line, 1, "off")))
+        throw ScriptError{"extended takes on or off."};
+    c.extended = is_keyword(line, 1, "on");
+}
 
 } // namespace
 
@@ -158,4 +264,5 @@ void add_truth_table_script_commands(ScriptCommands& commands) {
     commands.add({"chart"}, chart);
     commands.add({"expect"}, expect);
     commands.add({"standard", "analyses"}, standard_analyses);
+    commands.add({"extended"}, extended);
 }

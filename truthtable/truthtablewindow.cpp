@@ -4,6 +4,7 @@
 #include "app/numstrtablewidgetitem.h"
 #include "app/placement.h"
 #include "app/savefile.h"
+#include "app/script.h"
 #include "app/settings.h"
 #include "dialogs/analysisdialog.h"
 #include "engine/qca.h"
@@ -438,6 +439,11 @@ void TruthTableWindow::on_actionDelete_and_code_triggered() {
         return;
     t->sortItems(consistency_column, Qt::DescendingOrder);
     t->setCurrentCell(0, consistency_column);
+    QString line = "delete and code frequency " + script_number_text(thresholds.frequency) +
+                   " consistency " + script_number_text(thresholds.consistency);
+    if (thresholds.pri)
+        line += " pri " + script_number_text(*thresholds.pri);
+    main_window->record(line);
 }
 
 // ----------------------------------------------------------------- saving
@@ -506,11 +512,20 @@ void TruthTableWindow::on_standardAnalyses_clicked() {
     const CodedTable coded = grid_coded_table(t, outcome_column, main_window->file_name());
     QCA qca(choices, Writer(main_window), coded, *truth_table, string_data, min_consistency(),
             min_number());
-    prepare(qca, coded, true);
+    QStringList exclusions;
+    prepare(qca, coded, true, &exclusions);
     qca.minimize_standard(string_data != nullptr);
+    if (choices.cancelled || qca.too_many_primes)
+        return;
+    main_window->record_extended();
+    for (const QString& line : choices.script_lines)
+        main_window->record(line);
+    main_window->record("standard analyses" +
+                        (exclusions.isEmpty() ? QString() : " exclude " + exclusions.join(' ')));
 }
 
-void TruthTableWindow::prepare(QCA& qca, const CodedTable& coded, bool exclusions) {
+void TruthTableWindow::prepare(QCA& qca, const CodedTable& coded, bool exclusions,
+                               QStringList* script_words) {
     qca.extended = main_window->extended_reports();
     if (typed_thresholds)
         qca.threshold_lines = threshold_lines(*typed_thresholds);
@@ -530,6 +545,20 @@ void TruthTableWindow::prepare(QCA& qca, const CodedTable& coded, bool exclusion
         opposite_simplifying_assumptions(*truth_table, typed_thresholds.value_or(CodingThresholds()),
                                          held, contradictory);
         excluded.insert(contradictory.begin(), contradictory.end());
+    }
+    if (script_words) {
+        // The rows marked, as 0/1 strings in condition order, after the
+        // contradictory assumptions (which the script derives again).
+        if (ui->excludeContradictory->isChecked())
+            *script_words << "contradictory";
+        for (Configuration c : excluded_rows) {
+            if (held.count(c))
+                continue;
+            QString configuration;
+            for (int j = 0; j < k; ++j)
+                configuration += (c >> j) & 1 ? '1' : '0';
+            *script_words << configuration;
+        }
     }
     qca.excluded.assign(excluded.begin(), excluded.end());
 }

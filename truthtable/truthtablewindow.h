@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include "truthtable/batchtable.h"
 
 #include <optional>
@@ -86,7 +87,10 @@ private:
     void exclude_cell_changed(QTableWidgetItem* item);
     // What Standard Analyses and Specify Analysis tell the minimisation
     // beyond the grid: the extended report, the thresholds typed, exclusions.
-    void prepare(QCA& qca, const CodedTable& coded, bool exclusions);
+    // `script_words`, when given, receives what the script line of the
+    // analysis says about the exclusions.
+    void prepare(QCA& qca, const CodedTable& coded, bool exclusions,
+                 QStringList* script_words = nullptr);
     // Sizes the window to show every column (and as many rows as fit) where
     // the screen allows.
     void fit_to_grid();

@@ -7,6 +7,7 @@
 #include "dialogs/primeimplicantdialog.h"
 #include "modal.h"
 #include "process.h"
+#include "sheet.h"
 #include "truthtable/contradictions.h"
 #include "truthtable/truthtablewindow.h"
 
@@ -222,8 +223,9 @@ void desktop_run(MainWindow& mw, const Choices& c, const QString& outcome, int p
 }
 
 // The results pane after the desktop run: Open, then the run above (and the
-// negated outcome's run after it, when asked).
-QString desktop_report(const Choices& c, int pick = 0) {
+// negated outcome's run after it, when asked). With `script`, the session's
+// study script is saved there through File > Save Script.
+QString desktop_report(const Choices& c, int pick = 0, const QString& script = QString()) {
     ParsimoniousMemory::session().forget();
     MainWindow mw;
     mw.findChild<QAction*>("actionExtended_Reports")->setChecked(c.extended);
@@ -231,6 +233,11 @@ QString desktop_report(const Choices& c, int pick = 0) {
     desktop_run(mw, c, c.outcome, pick);
     if (c.both_outcomes)
         desktop_run(mw, c, c.outcome.startsWith('~') ? c.outcome.mid(1) : "~" + c.outcome, pick);
+    if (!script.isEmpty()) {
+        modal::answer(modal::choose_file(script));
+        mw.findChild<QAction*>("actionSave_Script")->trigger();
+        modal::wait_done();
+    }
     return mw.findChild<QPlainTextEdit*>("results")->toPlainText();
 }
 
@@ -272,34 +279,58 @@ QStringList command_line(const Choices& c) {
 
 // The same choices as a study script for "lumbo run".
 QString study_script(const Choices& c) {
-    const bool negated = c.outcome.startsWith('~');
     QString text = "# " + c.file + "\nopen \"" + fixture(c.file) + "\"\n";
-    text += "truth table " + (negated ? c.outcome.mid(1) + " negated" : c.outcome) +
-            " conditions " + c.conditions.join(' ');
-    if (!c.case_id.isEmpty())
-        text += " case " + c.case_id;
-    text += "\ndelete and code";
-    if (!c.frequency.isEmpty())
-        text += " frequency " + c.frequency;
-    if (!c.consistency.isEmpty())
-        text += " consistency " + c.consistency;
-    if (!c.pri.isEmpty())
-        text += " pri " + c.pri;
-    text += QString("\nchart ") + (c.policy == First ? "first" : c.policy == All ? "all" : "minimal");
-    QStringList expect;
-    for (int i = 0; i < c.expectations.size(); ++i)
-        expect << c.conditions[i] + " " +
-                      (c.expectations[i] == 1   ? "present"
-                       : c.expectations[i] == 0 ? "absent"
-                                                : "either");
-    if (!expect.isEmpty())
-        text += "\nexpect " + expect.join(' ');
-    return text + "\nstandard analyses   # the three solutions\n";
+    if (c.extended)
+        text += "extended on\n";
+    const QString other = c.outcome.startsWith('~') ? c.outcome.mid(1) : "~" + c.outcome;
+    for (const QString& outcome : c.both_outcomes ? QStringList{c.outcome, other}
+                                                  : QStringList{c.outcome}) {
+        const bool negated = outcome.startsWith('~');
+        text += "truth table " + (negated ? outcome.mid(1) + " negated" : outcome) +
+                " conditions " + c.conditions.join(' ');
+        if (!c.case_id.isEmpty())
+            text += " case " + c.case_id;
+        text += "\ndelete and code";
+        if (!c.frequency.isEmpty())
+            text += " frequency " + c.frequency;
+        if (!c.consistency.isEmpty())
+            text += " consistency " + c.consistency;
+        if (!c.pri.isEmpty())
+            text += " pri " + c.pri;
+        text += QString("\nchart ") +
+                (c.policy == First ? "first" : c.policy == All ? "all" : "minimal");
+        QStringList expect;
+        for (int i = 0; i < c.expectations.size(); ++i)
+            expect << c.conditions[i] + " " +
+                          (c.expectations[i] == 1   ? "present"
+                           : c.expectations[i] == 0 ? "absent"
+                                                    : "either");
+        if (!expect.isEmpty())
+            text += "\nexpect " + expect.join(' ');
+        text += "\nstandard analyses";
+        if (c.exclude_csa || !c.exclude.isEmpty())
+            text += " exclude " + QString(c.exclude_csa ? "contradictory " : "") +
+                    c.exclude.join(' ');
+        text += "   # the three solutions\n";
+    }
+    return text;
 }
 
 bool write_text(const QString& path, const QString& text) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// The text `lumbo run SCRIPT --output OUT` writes, from a fresh process; empty
+// (after a failed check) when the run did not succeed.
+QString run_script(const QString& script, const QString& out) {
+    const Run run = lumbo({"run", script, "--output", out});
+    [&] {
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+    }();
+    QFile file(out);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // The sections of a report, split before each banner.
@@ -404,7 +435,11 @@ void TestCommandLine::same_report_as_the_desktop_data() {
 
 void TestCommandLine::same_report_as_the_desktop() {
     QFETCH(Choices, choices);
-    const QString desktop = desktop_report(choices);
+    // The desktop's session saves its study script, the charts answered by
+    // hand as the choices say.
+    QTemporaryDir dir;
+    const QString recorded = dir.filePath("recorded.lumbo");
+    const QString desktop = desktop_report(choices, 0, recorded);
     QVERIFY(desktop.contains("--- INTERMEDIATE SOLUTION"));
     const Run run = lumbo(command_line(choices));
     // Cases left out of the table are reported on standard error, never in
@@ -414,20 +449,13 @@ void TestCommandLine::same_report_as_the_desktop() {
     QCOMPARE(run.status, 0);
     QCOMPARE_TEXT(run.out, desktop);
 
-    // The same study as a script, run by a fresh process into a file. The
-    // script language has no words yet for the extended report's settings.
-    if (choices.extended || !choices.exclude.isEmpty() || choices.exclude_csa ||
-        choices.both_outcomes)
-        return;
-    QTemporaryDir dir;
+    // The same study as a script, run by a fresh process into a file.
     const QString script = dir.filePath("study.lumbo");
     QVERIFY(write_text(script, study_script(choices)));
-    const Run scripted = lumbo({"run", script, "--output", dir.filePath("out.txt")});
-    QCOMPARE(scripted.err, QString());
-    QCOMPARE(scripted.status, 0);
-    QFile out(dir.filePath("out.txt"));
-    QVERIFY(out.open(QIODevice::ReadOnly));
-    QCOMPARE_TEXT(QString::fromUtf8(out.readAll()), desktop);
+    QCOMPARE_TEXT(run_script(script, dir.filePath("out.txt")), desktop);
+
+    // The script the desktop recorded, run the same way.
+    QCOMPARE_TEXT(run_script(recorded, dir.filePath("recorded.txt")), desktop);
 }
 
 // A refused script line: its message names the script and the line, the exit
@@ -482,6 +510,44 @@ void TestCommandLine::run_refusals_data() {
         << table + "expect A up\n"
         << "study.lumbo:3: expect gives \"up\" for A; the directions are present, absent and "
            "either.";
+    const QString coded = table + "delete and code\n";
+    const QString cyclic = "open \"" + fixture("cyclic.csv") +
+                           "\"\ntruth table Y conditions A B C\ndelete and code\n";
+    QTest::newRow("chart primes without primes")
+        << table + "chart primes\n"
+        << "study.lumbo:3: chart primes takes the positions of the primes ticked, or minimal.";
+    QTest::newRow("chart primes not a position")
+        << table + "chart primes 1 0\n"
+        << "study.lumbo:3: chart primes takes positions in the chart from 1, not \"0\".";
+    QTest::newRow("chart primes beyond the chart")
+        << cyclic + "chart primes 1 9\nstandard analyses\n"
+        << "study.lumbo:5: chart primes names prime 9, but the chart of the complex solution "
+           "has 6 primes.";
+    QTest::newRow("chart primes leaving a column")
+        << cyclic + "chart primes 1\nstandard analyses\n"
+        << "study.lumbo:5: the primes of chart primes leave a column of the chart of the complex "
+           "solution uncovered.";
+    QTest::newRow("extended neither on nor off") << crisp + "extended yes\n"
+                                                 << "study.lumbo:2: extended takes on or off.";
+    QTest::newRow("standard analyses with more")
+        << coded + "standard analyses now\n"
+        << "study.lumbo:4: standard analyses takes nothing after it but exclude and the "
+           "remainders to exclude.";
+    QTest::newRow("exclude nothing")
+        << coded + "standard analyses exclude\n"
+        << "study.lumbo:4: standard analyses takes nothing after it but exclude and the "
+           "remainders to exclude.";
+    QTest::newRow("exclude no configuration")
+        << coded + "standard analyses exclude 11 GDP\n"
+        << "study.lumbo:4: exclude names \"11\", which is neither a product of the chosen "
+           "conditions (A, B, C) nor a string of 3 0, 1 or -.";
+    QTest::newRow("exclude a condition both ways")
+        << coded + "standard analyses exclude A*~A\n"
+        << "study.lumbo:4: exclude names \"A*~A\", which holds A both present and absent.";
+    QTest::newRow("exclude a row with cases")
+        << coded + "standard analyses exclude contradictory 110\n"
+        << "study.lumbo:4: exclude names A*B*~C, a row of the truth table; only remainders can "
+           "be excluded.";
 }
 
 void TestCommandLine::run_refusals() {

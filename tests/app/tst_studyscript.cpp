@@ -7,12 +7,14 @@
 #include "modal.h"
 #include "process.h"
 #include "sheet.h"
+#include "truthtable/truthtablewindow.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -52,6 +54,8 @@ private slots:
     void save_script_names_files_relative_to_it();
     void run_script_in_the_desktop();
     void refused_script_changes_nothing();
+    void cancelled_analysis_is_not_recorded();
+    void script_sets_extended_reports();
 };
 
 void TestStudyScript::words_read_back_data() {
@@ -173,6 +177,62 @@ void TestStudyScript::refused_script_changes_nothing() {
     QCOMPARE(sheet_text(sheet(mw)), before);
     QCOMPARE(pane(mw), QString("earlier results\n"));
     QCOMPARE(mw.file_name(), fixture("crisp.csv"));
+}
+
+// An analysis whose chart the user cancels leaves no line; the next one,
+// answered, records the primes ticked before its line.
+void TestStudyScript::cancelled_analysis_is_not_recorded() {
+    MainWindow mw;
+    mw.show();
+    open_data(mw, fixture("cyclic.csv"));
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
+    TruthTableWindow& window = mw.get_truth_table_window();
+    modal::answer([](QWidget* w) { modal::click(w, "ok"); });
+    window.findChild<QAction*>("actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+    modal::answer([](QWidget* w) { modal::click(w, "cancel"); });
+    window.findChild<QPushButton*>("standardAnalyses")->click();
+    QVERIFY(modal::wait_done());
+    const QStringList before = mw.recorded_script();
+    QCOMPARE(before.mid(1), (QStringList{"truth table Y conditions A B C",
+                                         "delete and code frequency 1 consistency 0.8"}));
+
+    const modal::Answer every_prime = [](QWidget* w) {
+        modal::click(w, "selectAll");
+        modal::click(w, "ok");
+    };
+    modal::answer(every_prime);
+    modal::answer(every_prime);
+    modal::answer([](QWidget* w) { modal::press_ok(w); }); // the expectations
+    modal::answer(every_prime);
+    window.findChild<QPushButton*>("standardAnalyses")->click();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(mw.recorded_script().mid(before.size()),
+             (QStringList{"chart primes 1 2 3 4 5 6", "chart primes 1 2 3 4 5 6",
+                          "expect A either B either C either", "chart primes 1 2 3 4 5 6",
+                          "standard analyses"}));
+}
+
+// "extended on" in a script run in the desktop leaves Extended Reports on,
+// and the analyses after it in the session need no line of their own.
+void TestStudyScript::script_sets_extended_reports() {
+    QTemporaryDir dir;
+    const QString script = dir.filePath("study.lumbo");
+    QVERIFY(write_text(script, "open " + script_word(fixture("crisp.csv")) + "\nextended on\n"));
+    MainWindow mw;
+    mw.show();
+    QAction* extended = mw.findChild<QAction*>("actionExtended_Reports");
+    extended->setChecked(false);
+    modal::answer(modal::choose_file(script));
+    trigger(mw, "actionRun_Script");
+    QVERIFY(modal::wait_done());
+    QVERIFY(extended->isChecked());
+    mw.record_extended();
+    QCOMPARE(mw.recorded_script(),
+             (QStringList{"open " + script_word(fixture("crisp.csv")), "extended on"}));
+    extended->setChecked(false);
+    mw.record_extended();
+    QCOMPARE(mw.recorded_script().last(), QString("extended off"));
 }
 
 LUMBO_TEST_MAIN(TestStudyScript)
