@@ -14,7 +14,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSpinBox>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -236,5 +238,10 @@ QString fixture(const QString& name) { return QStringLiteral(LUMBO_FIXTURES "/")
 
 void prepare_test_application() {
     QStandardPaths::setTestModeEnabled(true);
+    // Each test program keeps its settings in a folder of its own, removed
+    // when it ends: the programs run side by side, and one that sets the
+    // last folder or a report option must not change what another reads.
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }

@@ -61,7 +61,8 @@ bool wait_done(int timeout_ms = 10000);
 
 // Fixture files of the repository.
 QString fixture(const QString& name);
-// Prepares a test program: test paths for settings, no native dialogs.
+// Prepares a test program: test paths, settings in a folder of its own, no
+// native dialogs.
 void prepare_test_application();
 
 // main() for a test program: like QTEST_MAIN, with the preparation above.
