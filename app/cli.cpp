@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -325,7 +326,9 @@ void check_variable(const Sheet& sheet, const QString& name, const QString& role
 // that cases occupy; the prime implicant cap bounds the work beyond that.
 constexpr int max_observed_conditions = 30;
 
-QString run_analysis(const Options& o) {
+// Runs the analysis, appending its report to `sink` as the analysis writes
+// it, so that a report of many cases need not be held whole in memory.
+void run_analysis(const Options& o, ResultsSink& sink) {
     MemorySheet sheet;
     const QString path = QFileInfo(o.data).absoluteFilePath();
     read_data(path, sheet);
@@ -379,7 +382,6 @@ QString run_analysis(const Options& o) {
     thresholds.consistency = o.consistency;
     thresholds.pri = o.pri;
 
-    QString report;
     // With --both-outcomes the negation follows, as a user would run it next
     // in the same session.
     for (bool negated : o.both_outcomes ? std::vector<bool>{o.negate_outcome, !o.negate_outcome}
@@ -407,7 +409,6 @@ QString run_analysis(const Options& o) {
             throw DataError{e.message};
         }
         PolicyChoices choices(o.chart, expected);
-        StringSink sink(&report);
         Writer writer(&sink);
         QCA qca(choices, writer, coded.table, tt, case_ids.get(), coded.consistency_cutoff,
                 coded.frequency_cutoff);
@@ -423,22 +424,36 @@ QString run_analysis(const Options& o) {
         if (!choices.refusal.empty())
             throw DataError{"refused: " + QString::fromStdString(choices.refusal) + "."};
     }
-    return report;
 }
 
-void write_report(const QString& report, const QString& output) {
+void write_to_stdout(const QString& report) {
     const QByteArray bytes = report.toUtf8();
+    const std::size_t written =
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    if (written != static_cast<std::size_t>(bytes.size()) || std::fflush(stdout) != 0)
+        throw DataError{"could not write the report to standard output."};
+}
+
+// Runs `produce` with a sink for the report. Into FILE the text goes as it is
+// written, beside the file, and is moved over it only when the run ends well,
+// so that FILE is either the whole report or untouched; a run that throws
+// leaves it as it was. Standard output gets the text only at the end, so that
+// a failed run writes nothing there either.
+void write_report(const QString& output, const std::function<void(ResultsSink&)>& produce) {
     if (output.isEmpty()) {
-        const std::size_t written =
-            std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-        if (written != static_cast<std::size_t>(bytes.size()) || std::fflush(stdout) != 0)
-            throw DataError{"could not write the report to standard output."};
+        QString report;
+        StringSink sink(&report);
+        produce(sink);
+        write_to_stdout(report);
         return;
     }
-    // Written beside the file and moved over it at the end, so that FILE is
-    // either the whole report or untouched.
     QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        throw DataError{"could not write the report to \"" + output + "\": " + file.errorString() +
+                        "."};
+    DeviceSink sink(&file);
+    produce(sink);
+    if (!sink.ok() || !file.commit())
         throw DataError{"could not write the report to \"" + output + "\": " + file.errorString() +
                         "."};
 }
@@ -469,17 +484,25 @@ int run_study(const QStringList& args) {
         return fail("cannot read \"" + script + "\": " +
                         (QFileInfo::exists(script) ? "could not open file." : "no such file."),
                     1);
-    QString report;
+    const QString text = QString::fromUtf8(file.readAll());
     QString error;
-    if (!run_script(script, QString::fromUtf8(file.readAll()), report, error)) {
-        const QByteArray text = (error + "\n").toUtf8();
-        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
-        std::fflush(stderr);
-        return 1;
-    }
+    bool refused = false;
     try {
-        write_report(report, output);
+        write_report(output, [&](ResultsSink& sink) {
+            MemorySheet sheet;
+            ScriptContext context(script, sheet, sink);
+            if (!run_script(context, text, error)) {
+                refused = true;
+                throw DataError{error};
+            }
+        });
     } catch (const DataError& e) {
+        if (refused) {
+            const QByteArray bytes = (error + "\n").toUtf8();
+            std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+            std::fflush(stderr);
+            return 1;
+        }
         return fail(e.message, 1);
     }
     return 0;
@@ -557,8 +580,7 @@ int run_command_line(int argc, char* argv[]) {
     QCoreApplication::setApplicationName("lumbo");
 
     try {
-        const QString report = run_analysis(options);
-        write_report(report, options.output);
+        write_report(options.output, [&options](ResultsSink& sink) { run_analysis(options, sink); });
     } catch (const UsageError& e) {
         print_error(e.message);
         return 2;

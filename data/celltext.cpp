@@ -55,7 +55,8 @@ QString shown_cell_text(const QString& text) {
     if (!text_to_number(text, &value))
         return text;
     // Text already in six-digit form reads back as the value it came from;
-    // only other texts need the search for the shortest form.
+    // only other texts need the search for the shortest form. The cell keeps
+    // the text it was given, sharing its storage rather than a copy per cell.
     const QString six = QString::number(value, 'g', 6);
-    return six == text ? six : number_text(value);
+    return six == text ? text : number_text(value);
 }

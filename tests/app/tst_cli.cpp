@@ -490,6 +490,11 @@ void TestCommandLine::run_refusals_data() {
     QTest::newRow("condition twice") << crisp + "truth table Y conditions A B A\n"
                                      << "study.lumbo:2: A is chosen twice (as outcome or "
                                         "condition).";
+    // The report of the lines before goes into the output as it is written;
+    // the file must still not appear.
+    QTest::newRow("refused after a report")
+        << table + "delete and code\nstandard analyses\ntruth table Y conditions A GDP\n"
+        << "study.lumbo:5: there is no variable named GDP";
     QTest::newRow("analyses before coding")
         << table + "standard analyses\n"
         << "study.lumbo:3: the truth table is not coded; run delete and code first.";
@@ -890,12 +895,20 @@ void TestCommandLine::prime_cap() {
     QTemporaryDir dir;
     const QString data = dir.filePath("wide.csv");
     const QString names = write_two_cases(data, 30);
+    // A report of an earlier run stays whole when this one stops half-way.
     const QString out = dir.filePath("report.txt");
+    QVERIFY(write_text(out, "an earlier report\n"));
     const Run run = lumbo({"analyze", data, "--outcome", "Y", "--conditions", names,
                            "--max-primes", cap, "--output", out});
     QCOMPARE(run.err, refusal);
     QCOMPARE(run.status, refusal.isEmpty() ? 0 : 1);
-    QCOMPARE(QFile::exists(out), refusal.isEmpty());
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    if (refusal.isEmpty())
+        QVERIFY(text.contains("TRUTH TABLE ANALYSIS"));
+    else
+        QCOMPARE(text, QString("an earlier report\n"));
 }
 
 void TestCommandLine::help() {
