@@ -104,7 +104,8 @@ const QStringList& keywords() {
         "absent",     "either",      "standard",     "analyses",   "specify",    "analysis",
         "row",        "extended",    "on",           "off",        "sort",       "send",
         "thru",       "lowest",      "highest",      "missing",    "else",       "copy",
-        "exclude",    "contradictory"};
+        "exclude",    "contradictory", "reset",     "positive",   "negative",   "dontcare",
+        "remainders", "true",        "false"};
     return words;
 }
 
@@ -204,8 +205,7 @@ void run_line(ScriptContext& context, const ScriptLine& line) {
     static const QStringList later{"save",     "new",       "compute", "recode",
                                    "select",   "cancel",    "add",     "delete",
                                    "rename",   "set",       "necessary", "subset",
-                                   "coincidence", "descriptives", "analytic",
-                                   "specify"};
+                                   "coincidence", "descriptives", "analytic"};
     const QString command = line.words[0];
     if (!line.quoted[0] && later.contains(command))
         throw ScriptError{"\"" + command +

@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,9 +92,12 @@ struct ScriptContext {
     TruthTable table;
     bool have_table = false;
     std::unique_ptr<StringData> case_ids;
-    bool coded_ready = false;
-    CodedTruthTable coded;
-    CodingThresholds thresholds;
+    // The table's rows as the truth table window would hold them: what
+    // delete and code, code and delete row leave.
+    std::vector<TableRow> rows;
+    // The thresholds of the last delete and code on this table; none until
+    // one ran (a truth table line and reset forget them).
+    std::optional<CodingThresholds> thresholds;
     ChartPolicy policy = ChartPolicy::first;
     // Answers for the next tied charts, in turn, before the policy: the
     // primes ticked (positions in chart order), or every minimal cover.

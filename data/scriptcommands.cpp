@@ -39,7 +39,7 @@ void open(ScriptContext& c, const ScriptLine& line) {
     c.have_data = true;
     c.opened = true;
     c.have_table = false;
-    c.coded_ready = false;
+    c.rows.clear();
     c.sheet_changed = false;
 }
 

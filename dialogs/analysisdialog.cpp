@@ -11,25 +11,19 @@ AnalysisDialog::~AnalysisDialog() {
 }
 
 void AnalysisDialog::on_buttonBox_accepted() {
-    const struct {
-        char code;
-        const QRadioButton* as_true;
-        const QRadioButton* as_false;
-    } kinds[] = {{'1', ui->positive_true, ui->positive_false},
-                 {'0', ui->negative_true, ui->negative_false},
-                 {'-', ui->dc_true, ui->dc_false},
-                 {'L', ui->remainder_true, ui->remainder_false}};
-    codes_to_minimise.clear();
-    codes_as_false.clear();
-    codes_dont_care.clear();
-    for (const auto& kind : kinds) {
-        if (kind.as_true->isChecked())
-            codes_to_minimise += kind.code;
-        else if (kind.as_false->isChecked())
-            codes_as_false += kind.code;
-        else
-            codes_dont_care += kind.code;
-    }
+    const auto role = [](const QRadioButton* as_true, const QRadioButton* as_false) {
+        return as_true->isChecked()    ? RowRole::minimise
+               : as_false->isChecked() ? RowRole::constrain
+                                       : RowRole::dont_care;
+    };
+    analysis.positive = role(ui->positive_true, ui->positive_false);
+    analysis.negative = role(ui->negative_true, ui->negative_false);
+    analysis.dont_care = role(ui->dc_true, ui->dc_false);
+    analysis.remainders = role(ui->remainder_true, ui->remainder_false);
+    const MatrixCodes codes = matrix_codes(analysis);
+    codes_to_minimise = codes.minimise;
+    codes_as_false = codes.constrain;
+    codes_dont_care = codes.dont_care;
     accept();
 }
 

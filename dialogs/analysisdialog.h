@@ -1,5 +1,7 @@
 #pragma once
 
+#include "truthtable/batchtable.h"
+
 #include <QDialog>
 #include <string>
 
@@ -17,7 +19,9 @@ public:
     explicit AnalysisDialog(QWidget* parent = nullptr);
     ~AnalysisDialog() override;
 
-    // Filled on OK, one code letter per row kind, in the order 1, 0, -, L.
+    // Filled on OK: the role chosen for each row kind, and the code strings
+    // it gives (matrix_codes), one code letter per row kind, in the order 1, 0, -, L.
+    SpecifiedAnalysis analysis;
     std::string codes_to_minimise; // the on-set (matrix 1)
     std::string codes_as_false;    // the constraints (matrix 0)
     std::string codes_dont_care;   // the don't cares

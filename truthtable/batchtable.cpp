@@ -4,6 +4,7 @@
 #include "truthtable/truthtable.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 bool build_truth_table(TruthTable& tt, const std::vector<std::string>& conditions,
                        const std::string& outcome, StringData* case_ids,
@@ -54,32 +55,145 @@ bool coded_positive(const std::optional<double>& raw, const std::optional<double
     return !thresholds.pri || (pri && *pri >= *thresholds.pri);
 }
 
-CodedTruthTable code_truth_table(const TruthTable& tt, const QString& file_name,
-                                 const CodingThresholds& thresholds) {
-    CodedTruthTable coded;
-    coded.table.file_name = file_name.toStdString();
-    coded.table.outcome_name = tt.outcome_name;
-    coded.table.condition_names = tt.condition_names;
+std::vector<TableRow> table_rows(const TruthTable& tt) {
+    std::vector<TableRow> rows;
+    rows.reserve(tt.rows.size());
     const std::size_t k = tt.condition_names.size();
     for (const CALC_DATA& row : tt.rows) {
-        if (thresholds.frequency > row.nexist)
-            continue;
-        coded.frequency_cutoff = std::min(coded.frequency_cutoff, static_cast<double>(row.nexist));
-        // Rows without cases show no consistency and are coded 0.
-        const RowConsistency figures = row_consistency(row);
-        std::optional<double> raw, pri;
-        if (figures.has_raw)
-            raw = as_shown(static_cast<double>(figures.raw));
-        if (figures.has_pri)
-            pri = as_shown(static_cast<double>(figures.pri));
-        const bool positive = coded_positive(raw, pri, thresholds);
-        if (positive)
-            coded.consistency_cutoff = std::min(coded.consistency_cutoff, *raw);
-        std::string text;
+        TableRow shown;
+        shown.conditions.reserve(k);
         for (std::size_t j = 0; j < k; ++j)
-            text += (row.combination >> j) & 1 ? '1' : '0';
-        text += positive ? '1' : '0';
-        coded.table.rows.push_back(text);
+            shown.conditions += (row.combination >> j) & 1 ? '1' : '0';
+        shown.number = static_cast<double>(row.nexist);
+        // Rows without cases show no consistency.
+        const RowConsistency figures = row_consistency(row);
+        if (figures.has_raw)
+            shown.raw = as_shown(static_cast<double>(figures.raw));
+        if (figures.has_pri)
+            shown.pri = as_shown(static_cast<double>(figures.pri));
+        rows.push_back(std::move(shown));
+    }
+    return rows;
+}
+
+void delete_and_code(std::vector<TableRow>& rows, const CodingThresholds& thresholds) {
+    // The codes are shared texts, so that a large table holds no copy per row.
+    static const QString one = QStringLiteral("1"), zero = QStringLiteral("0");
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const TableRow& row) { return thresholds.frequency > row.number; }),
+               rows.end());
+    for (TableRow& row : rows)
+        row.outcome = coded_positive(row.raw, row.pri, thresholds) ? one : zero;
+}
+
+char outcome_code(const QString& text) {
+    if (text.isEmpty() || text[0].unicode() > 255 || text[0].unicode() == 0)
+        return '?';
+    return static_cast<char>(text[0].unicode());
+}
+
+QString configuration_text(Configuration configuration, int conditions) {
+    QString text;
+    for (int j = 0; j < conditions; ++j)
+        text += (configuration >> j) & 1 ? '1' : '0';
+    return text;
+}
+
+void check_row_name(const QString& name, int conditions, const QString& command) {
+    bool binary = name.size() == conditions;
+    for (QChar c : name)
+        binary = binary && (c == '0' || c == '1');
+    if (!binary)
+        throw TableRowError{QString("%1 names a row by a 0/1 string of the %2 conditions, not \"%3\".")
+                                .arg(command)
+                                .arg(conditions)
+                                .arg(name)};
+}
+
+std::size_t find_row(const std::vector<TableRow>& rows, const QString& name) {
+    const std::string key = name.toStdString();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].conditions == key)
+            return i;
+    throw TableRowError{"the truth table has no row " + name + " left."};
+}
+
+void delete_rows(std::vector<TableRow>& rows, const QStringList& names, int conditions,
+                 const QString& command) {
+    std::unordered_map<std::string, std::size_t> where;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        where.emplace(rows[i].conditions, i);
+    std::vector<bool> doomed(rows.size(), false);
+    for (const QString& name : names) {
+        check_row_name(name, conditions, command);
+        const auto found = where.find(name.toStdString());
+        if (found == where.end() || doomed[found->second])
+            throw TableRowError{"the truth table has no row " + name + " left."};
+        doomed[found->second] = true;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!doomed[i]) {
+            if (kept != i)
+                rows[kept] = std::move(rows[i]);
+            ++kept;
+        }
+    rows.resize(kept);
+}
+
+CodedTruthTable coded_rows(const std::vector<TableRow>& rows,
+                           const std::vector<std::string>& condition_names,
+                           const std::string& outcome_name, const QString& file_name) {
+    CodedTruthTable coded;
+    coded.table.file_name = file_name.toStdString();
+    coded.table.outcome_name = outcome_name;
+    coded.table.condition_names = condition_names;
+    coded.table.rows.reserve(rows.size());
+    for (const TableRow& row : rows) {
+        coded.frequency_cutoff = std::min(coded.frequency_cutoff, row.number);
+        bool is_integer = false;
+        const int code = row.outcome.toInt(&is_integer);
+        if (is_integer && code != 0 && row.raw)
+            coded.consistency_cutoff = std::min(coded.consistency_cutoff, *row.raw);
+        coded.table.rows.push_back(row.conditions + outcome_code(row.outcome));
     }
     return coded;
+}
+
+MatrixCodes matrix_codes(const SpecifiedAnalysis& analysis) {
+    MatrixCodes codes;
+    const std::pair<char, RowRole> kinds[] = {{'1', analysis.positive},
+                                              {'0', analysis.negative},
+                                              {'-', analysis.dont_care},
+                                              {'L', analysis.remainders}};
+    for (const auto& kind : kinds) {
+        if (kind.second == RowRole::minimise)
+            codes.minimise += kind.first;
+        else if (kind.second == RowRole::constrain)
+            codes.constrain += kind.first;
+        else
+            codes.dont_care += kind.first;
+    }
+    return codes;
+}
+
+QString specify_analysis_line(const SpecifiedAnalysis& analysis) {
+    const auto word = [](RowRole role) {
+        return role == RowRole::minimise ? "true" : role == RowRole::constrain ? "false" : "dontcare";
+    };
+    return QString("specify analysis positive %1 negative %2 dontcare %3 remainders %4")
+        .arg(word(analysis.positive), word(analysis.negative), word(analysis.dont_care),
+             word(analysis.remainders));
+}
+
+void minimize_specified(QCA& qca, const SpecifiedAnalysis& analysis, bool write_cases) {
+    const MatrixCodes codes = matrix_codes(analysis);
+    qca.minimize(codes.minimise, codes.constrain, codes.dont_care, write_cases, false);
+}
+
+CodedTruthTable code_truth_table(const TruthTable& tt, const QString& file_name,
+                                 const CodingThresholds& thresholds) {
+    std::vector<TableRow> rows = table_rows(tt);
+    delete_and_code(rows, thresholds);
+    return coded_rows(rows, tt.condition_names, tt.outcome_name, file_name);
 }

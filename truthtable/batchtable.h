@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/qca.h"
+#include "engine/remainders.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,15 +51,94 @@ QStringList threshold_lines(const CodingThresholds& thresholds);
 bool coded_positive(const std::optional<double>& raw, const std::optional<double>& pri,
                     const CodingThresholds& thresholds);
 
-// The truth table after Delete and code: rows with fewer cases than the
-// frequency threshold deleted, the others coded by coded_positive() from
-// their figures as the window shows them. Also the cutoffs the
-// window then reports: the smallest number of cases left (10000 when no row
-// is left) and the smallest raw consistency of a row coded 1 (1 when none).
+// A coded truth table with the cutoffs its report gives (see coded_rows).
 struct CodedTruthTable {
     CodedTable table;
     double frequency_cutoff = 10000;
     double consistency_cutoff = 1;
 };
+
+// A row of the truth table as the window's grid holds it while the user
+// prepares it: the condition cells as the minimisation reads them (a
+// character per condition, "1" present, "0" absent), the "number" cell, the
+// raw and PRI consistency it shows (none for a row without cases, and no PRI
+// where it is undefined) and the text of its outcome cell, empty until the
+// row is coded by Delete and code or by hand.
+struct TableRow {
+    std::string conditions;
+    double number = 0;
+    std::optional<double> raw;
+    std::optional<double> pri;
+    QString outcome;
+};
+
+// The rows of a calculated truth table, in its order, none coded: the grid
+// the window shows after the truth table command or Reset.
+std::vector<TableRow> table_rows(const TruthTable& tt);
+
+// Delete and code on the rows left: those with fewer cases than the
+// frequency threshold go, the others are coded "1" or "0" by coded_positive().
+void delete_and_code(std::vector<TableRow>& rows, const CodingThresholds& thresholds);
+
+// The character an outcome cell's text gives the minimisation: its first
+// character ("1", "0", "-" or "2" are codes); '?', which no row string takes,
+// for an empty text.
+char outcome_code(const QString& text);
+
+// A row as a 0/1 string in condition order (bit j: condition j present), as
+// scripts name rows.
+QString configuration_text(Configuration configuration, int conditions);
+
+// Refuses a row name that is not a 0/1 string of the table's conditions;
+// `command` names the script word in the message. Throws
+// TableRowError.
+struct TableRowError {
+    QString message;
+};
+void check_row_name(const QString& name, int conditions, const QString& command);
+// The position of the row with these condition cells; throws
+// TableRowError when no row left has them.
+std::size_t find_row(const std::vector<TableRow>& rows, const QString& name);
+// Deletes the rows with these condition cells, refusing (before deleting
+// any) a name that is not a row name or names no row left.
+void delete_rows(std::vector<TableRow>& rows, const QStringList& names, int conditions,
+                 const QString& command);
+
+// What the truth table window hands to the minimisation from its rows: the
+// row strings (the condition cells and the outcome cell's code), and the
+// cutoffs the report gives: the smallest "number" (10000 when no row is
+// left) and the smallest raw consistency of a row whose outcome text reads
+// as a whole number other than 0 (1 when none).
+CodedTruthTable coded_rows(const std::vector<TableRow>& rows,
+                           const std::vector<std::string>& condition_names,
+                           const std::string& outcome_name, const QString& file_name);
+
+// How Specify Analysis assigns each kind of row (positive cases "1", negative
+// cases "0", don't care cases "-" and remainders "L") to the minimisation:
+// rows to minimise (the dialog's "True"), constraints the solution must not
+// imply ("False") or don't cares. The defaults are the dialog's.
+enum class RowRole { minimise, constrain, dont_care };
+struct SpecifiedAnalysis {
+    RowRole positive = RowRole::minimise;
+    RowRole negative = RowRole::constrain;
+    RowRole dont_care = RowRole::constrain;
+    RowRole remainders = RowRole::constrain;
+};
+// The three code strings of the run, each in the order 1, 0, -, L: the
+// on-set, the constraints and the don't cares.
+struct MatrixCodes {
+    std::string minimise;
+    std::string constrain;
+    std::string dont_care;
+};
+MatrixCodes matrix_codes(const SpecifiedAnalysis& analysis);
+// The script line that gives the analysis again:
+// "specify analysis positive true negative false dontcare false remainders false".
+QString specify_analysis_line(const SpecifiedAnalysis& analysis);
+// Runs the specified analysis on the minimisation's coded table.
+void minimize_specified(QCA& qca, const SpecifiedAnalysis& analysis, bool write_cases);
+
+// The whole truth table after Delete and code, as the command line runs it:
+// table_rows(), delete_and_code() and coded_rows() in one.
 CodedTruthTable code_truth_table(const TruthTable& tt, const QString& file_name,
                                  const CodingThresholds& thresholds);

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/placement.h"
 #include "app/script.h"
+#include "truthtable/batchtable.h"
 #include "dialogs/intermediatedialog.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "engine/chartcover.h"
@@ -136,11 +137,8 @@ namespace {
 // code give '?', which the engine table rejects like any other non-code.
 char cell_code(const QTableWidgetItem* item, bool condition) {
     const QString text = item ? item->text() : QString();
-    if (!condition || text.size() == 1) {
-        if (text.isEmpty() || text[0].unicode() > 255 || text[0].unicode() == 0)
-            return '?';
-        return static_cast<char>(text[0].unicode());
-    }
+    if (!condition || text.size() == 1)
+        return outcome_code(text);
     const double v = text.toDouble(); // not a number, the empty text included: 0
     if (v == 0)
         return '0';

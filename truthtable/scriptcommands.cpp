@@ -11,6 +11,7 @@
 #include "truthtable/stringdata.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -71,14 +72,15 @@ void truth_table(ScriptContext& c, const ScriptLine& line) {
                       c.case_ids.get(),
                       [&c](const std::string& name) { return sheet_column(c.sheet, name); });
     c.have_table = true;
-    c.coded_ready = false;
+    c.rows = table_rows(c.table);
+    c.thresholds.reset();
     c.policy = ChartPolicy::first;
     c.chart_answers.clear();
     c.expected.clear();
 }
 
 // delete and code [frequency N] [consistency X] [pri X]
-void delete_and_code(ScriptContext& c, const ScriptLine& line) {
+void delete_and_code_command(ScriptContext& c, const ScriptLine& line) {
     c.need_table("delete and code");
     CodingThresholds thresholds;
     for (int i = 3; i < line.words.size(); i += 2) {
@@ -93,8 +95,43 @@ void delete_and_code(ScriptContext& c, const ScriptLine& line) {
                               line.words[i] + "\"."};
     }
     c.thresholds = thresholds;
-    c.coded = code_truth_table(c.table, c.data_file, thresholds);
-    c.coded_ready = true;
+    delete_and_code(c.rows, thresholds);
+}
+
+// code ROW TEXT: the text typed into a row's outcome cell.
+void code(ScriptContext& c, const ScriptLine& line) {
+    c.need_table("code");
+    if (line.words.size() != 3)
+        throw ScriptError{"code takes a row as a 0/1 string of the conditions and the code "
+                          "typed for it."};
+    try {
+        check_row_name(line.words[1], static_cast<int>(c.table.condition_names.size()), "code");
+        c.rows[find_row(c.rows, line.words[1])].outcome = line.words[2];
+    } catch (const TableRowError& e) {
+        throw ScriptError{e.message};
+    }
+}
+
+// delete row ROW...: rows deleted by hand.
+void delete_row(ScriptContext& c, const ScriptLine& line) {
+    c.need_table("delete row");
+    if (line.words.size() < 3)
+        throw ScriptError{"delete row takes the rows to delete as 0/1 strings of the conditions."};
+    try {
+        delete_rows(c.rows, line.words.mid(2), static_cast<int>(c.table.condition_names.size()),
+                    "delete row");
+    } catch (const TableRowError& e) {
+        throw ScriptError{e.message};
+    }
+}
+
+// reset truth table: every row back, none coded, as the window's Reset.
+void reset(ScriptContext& c, const ScriptLine& line) {
+    if (line.words.size() != 3)
+        throw ScriptError{"reset truth table takes nothing after it."};
+    c.need_table("reset truth table");
+    c.rows = table_rows(c.table);
+    c.thresholds.reset();
 }
 
 // chart first | all | minimal
@@ -178,6 +215,31 @@ private:
     ScriptContext& c;
 };
 
+// The table the rows left give the minimisation, as the window hands over its grid.
+CodedTruthTable coded_table(const ScriptContext& c) {
+    return coded_rows(c.rows, c.table.condition_names, c.table.outcome_name, c.data_file);
+}
+
+// Runs an analysis of the coded table with the script's answers and settings
+// and refuses the line when an answer could not be used or the run failed.
+void run_analysis(ScriptContext& c, const CodedTruthTable& coded,
+                  const std::function<void(QCA&)>& minimize) {
+    ScriptChoices choices(c);
+    Writer writer(&c.sink);
+    QCA qca(choices, writer, coded.table, c.table, c.case_ids.get(), coded.consistency_cutoff,
+            coded.frequency_cutoff);
+    qca.extended = c.extended;
+    if (c.thresholds)
+        qca.threshold_lines = threshold_lines(*c.thresholds);
+    minimize(qca);
+    if (!choices.error.isEmpty())
+        throw ScriptError{choices.error};
+    if (qca.too_many_primes)
+        throw ScriptError{"too many prime implicants; please use fewer conditions."};
+    if (!choices.refusal.empty())
+        throw ScriptError{"refused: " + QString::fromStdString(choices.refusal) + "."};
+}
+
 // expect NAME present|absent|either ...
 void expect(ScriptContext& c, const ScriptLine& line) {
     c.need_table("expect");
@@ -217,9 +279,11 @@ void standard_analyses(ScriptContext& c, const ScriptLine& line) {
         }
     }
     c.need_table("standard analyses");
-    if (!c.coded_ready)
-        throw ScriptError{"the truth table is not coded; run delete and code first."};
-    const std::vector<std::string>& names = c.coded.table.condition_names;
+    for (const TableRow& row : c.rows)
+        if (row.outcome.isEmpty())
+            throw ScriptError{"the truth table is not coded; run delete and code first."};
+    const CodedTruthTable coded = coded_table(c);
+    const std::vector<std::string>& names = coded.table.condition_names;
     QStringList conditions;
     for (const std::string& name : names)
         conditions << QString::fromStdString(name);
@@ -227,26 +291,48 @@ void standard_analyses(ScriptContext& c, const ScriptLine& line) {
     try {
         const std::vector<Cube> cubes = parse_exclusions(entries, conditions, "exclude");
         const Configurations held =
-            coded_configurations(c.coded.table.rows, static_cast<int>(names.size()));
-        excluded =
-            analysis_exclusions(c.table, cubes, held, names, contradictory, c.thresholds, "exclude");
+            coded_configurations(coded.table.rows, static_cast<int>(names.size()));
+        // The negated outcome is coded with the thresholds of delete and
+        // code, the defaults when the table was coded by hand.
+        excluded = analysis_exclusions(c.table, cubes, held, names, contradictory,
+                                       c.thresholds.value_or(CodingThresholds()), "exclude");
     } catch (const ExclusionError& e) {
         throw ScriptError{e.message};
     }
-    ScriptChoices choices(c);
-    Writer writer(&c.sink);
-    QCA qca(choices, writer, c.coded.table, c.table, c.case_ids.get(), c.coded.consistency_cutoff,
-            c.coded.frequency_cutoff);
-    qca.extended = c.extended;
-    qca.threshold_lines = threshold_lines(c.thresholds);
-    qca.excluded = excluded;
-    qca.minimize_standard(c.case_ids != nullptr);
-    if (!choices.error.isEmpty())
-        throw ScriptError{choices.error};
-    if (qca.too_many_primes)
-        throw ScriptError{"too many prime implicants; please use fewer conditions."};
-    if (!choices.refusal.empty())
-        throw ScriptError{"refused: " + QString::fromStdString(choices.refusal) + "."};
+    run_analysis(c, coded, [&](QCA& qca) {
+        qca.excluded = excluded;
+        qca.minimize_standard(c.case_ids != nullptr);
+    });
+}
+
+// specify analysis [positive|negative|dontcare|remainders true|false|dontcare]...
+void specify_analysis(ScriptContext& c, const ScriptLine& line) {
+    SpecifiedAnalysis analysis;
+    if (line.words.size() % 2 != 0)
+        throw ScriptError{"specify analysis takes pairs of a kind of row (positive, negative, "
+                          "dontcare, remainders) and true, false or dontcare."};
+    for (int i = 2; i < line.words.size(); i += 2) {
+        RowRole* kind = is_keyword(line, i, "positive")     ? &analysis.positive
+                        : is_keyword(line, i, "negative")   ? &analysis.negative
+                        : is_keyword(line, i, "dontcare")   ? &analysis.dont_care
+                        : is_keyword(line, i, "remainders") ? &analysis.remainders
+                                                            : nullptr;
+        if (!kind)
+            throw ScriptError{"specify analysis has no kind of row \"" + line.words[i] +
+                              "\"; the kinds are positive, negative, dontcare and remainders."};
+        if (is_keyword(line, i + 1, "true"))
+            *kind = RowRole::minimise;
+        else if (is_keyword(line, i + 1, "false"))
+            *kind = RowRole::constrain;
+        else if (is_keyword(line, i + 1, "dontcare"))
+            *kind = RowRole::dont_care;
+        else
+            throw ScriptError{"specify analysis gives \"" + line.words[i + 1] + "\" for " +
+                              line.words[i] + "; the choices are true, false and dontcare."};
+    }
+    c.need_table("specify analysis");
+    run_analysis(c, coded_table(c),
+                 [&](QCA& qca) { minimize_specified(qca, analysis, c.case_ids != nullptr); });
 }
 
 // extended on | off
@@ -260,7 +346,11 @@ void extended(ScriptContext& c, const ScriptLine& line) {
 
 void add_truth_table_script_commands(ScriptCommands& commands) {
     commands.add({"truth", "table"}, truth_table);
-    commands.add({"delete", "and", "code"}, delete_and_code);
+    commands.add({"delete", "and", "code"}, delete_and_code_command);
+    commands.add({"code"}, code);
+    commands.add({"delete", "row"}, delete_row);
+    commands.add({"reset", "truth", "table"}, reset);
+    commands.add({"specify", "analysis"}, specify_analysis);
     commands.add({"chart"}, chart);
     commands.add({"expect"}, expect);
     commands.add({"standard", "analyses"}, standard_analyses);

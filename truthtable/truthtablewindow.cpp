@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalMapper>
@@ -73,6 +74,8 @@ TruthTableWindow::TruthTableWindow(QWidget* parent)
             &TruthTableWindow::show_row_menu);
     connect(ui->tableWidget, &QTableWidget::itemChanged, this,
             &TruthTableWindow::exclude_cell_changed);
+    connect(ui->tableWidget, &QTableWidget::itemChanged, this,
+            &TruthTableWindow::outcome_cell_changed);
     // How many cases the table holds and how many a missing value left out,
     // shown before the user codes the table.
     case_count = new QLabel(this);
@@ -101,7 +104,7 @@ void TruthTableWindow::init(MainWindow* mw, TruthTable* tt, StringData* sd, bool
     ui->excludeContradictory->setVisible(!analysis_mode);
     ui->actionDelete_and_code->setText(analysis_mode ? "Delete..." : "Delete and code...");
     const BusyCursor busy;
-    on_reset_clicked();
+    rebuild_grid();
     fit_to_grid();
 }
 
@@ -132,6 +135,13 @@ void TruthTableWindow::fit_to_grid() {
 // ------------------------------------------------------------------ the grid
 
 void TruthTableWindow::on_reset_clicked() {
+    rebuild_grid();
+    if (!analysis_mode && main_window)
+        main_window->record("reset truth table");
+}
+
+void TruthTableWindow::rebuild_grid() {
+    const QScopedValueRollback<bool> quiet(writing_cells, true);
     typed_thresholds.reset();
     excluded_rows.clear();
     exclude_column = -1;
@@ -349,10 +359,34 @@ void TruthTableWindow::exclude_cell_changed(QTableWidgetItem* item) {
     on_tableWidget_itemSelectionChanged();
 }
 
+QStringList TruthTableWindow::row_names(int first, int count) const {
+    const std::vector<std::string> rows = grid_row_strings(ui->tableWidget, outcome_column);
+    QStringList names;
+    for (int r = first; r < first + count; ++r)
+        names << QString::fromStdString(rows[static_cast<std::size_t>(r)].substr(
+                     0, static_cast<std::size_t>(number_column)));
+    return names;
+}
+
+void TruthTableWindow::record_deleted_rows(int first, int count) {
+    if (analysis_mode || count <= 0)
+        return;
+    main_window->record("delete row " + row_names(first, count).join(' '));
+}
+
+void TruthTableWindow::outcome_cell_changed(QTableWidgetItem* item) {
+    if (writing_cells || analysis_mode || !main_window || item->column() != outcome_column)
+        return;
+    main_window->record("code " + row_names(item->row(), 1).value(0) + ' ' +
+                        script_word(item->text()));
+}
+
 void TruthTableWindow::on_actionDelete_current_row_triggered() {
     const int r = current_row();
-    if (r >= 0)
-        ui->tableWidget->removeRow(r);
+    if (r < 0)
+        return;
+    record_deleted_rows(r, 1);
+    ui->tableWidget->removeRow(r);
 }
 
 // Ranges are removed in one step: removing them row by row gives the same
@@ -360,14 +394,18 @@ void TruthTableWindow::on_actionDelete_current_row_triggered() {
 void TruthTableWindow::on_actionDelete_current_row_to_last_row_triggered() {
     const int r = current_row();
     QTableWidget* t = ui->tableWidget;
-    if (r >= 0 && t->rowCount() > r)
+    if (r >= 0 && t->rowCount() > r) {
+        record_deleted_rows(r, t->rowCount() - r);
         t->model()->removeRows(r, t->rowCount() - r);
+    }
 }
 
 void TruthTableWindow::on_actionDelete_first_row_to_current_row_triggered() {
     const int r = current_row();
-    if (r >= 0)
-        ui->tableWidget->model()->removeRows(0, r + 1);
+    if (r < 0)
+        return;
+    record_deleted_rows(0, r + 1);
+    ui->tableWidget->model()->removeRows(0, r + 1);
 }
 
 double TruthTableWindow::cell_value(int row, int column) const {
@@ -414,6 +452,7 @@ void TruthTableWindow::on_actionDelete_and_code_triggered() {
     // sorted by the outcome column would re-sort it. The grid was sorted
     // before, so switching sorting back on leaves the order as it was.
     t->setSortingEnabled(false);
+    const QScopedValueRollback<bool> quiet(writing_cells, true);
     std::vector<std::pair<int, int>> doomed; // runs of rows to remove: first, count
     for (int i = 0; i < t->rowCount(); ++i) {
         if (frequency > cell_value(i, number_column)) {
@@ -485,16 +524,24 @@ double TruthTableWindow::min_number() const {
     return lowest;
 }
 
-double TruthTableWindow::min_consistency() const {
-    double lowest = 1;
-    for (int r = 0; r < ui->tableWidget->rowCount(); ++r) {
-        const QTableWidgetItem* outcome = ui->tableWidget->item(r, outcome_column);
-        bool is_integer = false;
-        const int code = outcome ? outcome->text().toInt(&is_integer) : 0;
-        if (is_integer && code != 0 && has_cell(r, consistency_column))
-            lowest = std::min(lowest, cell_value(r, consistency_column));
+std::vector<TableRow> TruthTableWindow::grid_rows() const {
+    const QTableWidget* t = ui->tableWidget;
+    const std::vector<std::string> strings =
+        grid_row_strings(ui->tableWidget, outcome_column);
+    std::vector<TableRow> rows(strings.size());
+    for (int r = 0; r < t->rowCount(); ++r) {
+        TableRow& row = rows[static_cast<std::size_t>(r)];
+        row.conditions = strings[static_cast<std::size_t>(r)].substr(
+            0, static_cast<std::size_t>(number_column));
+        row.number = cell_value(r, number_column);
+        if (has_cell(r, consistency_column))
+            row.raw = cell_value(r, consistency_column);
+        row.pri = shown_number(r, consistency_column + 1);
+        const QTableWidgetItem* outcome = t->item(r, outcome_column);
+        if (outcome)
+            row.outcome = outcome->text();
     }
-    return lowest;
+    return rows;
 }
 
 void TruthTableWindow::on_standardAnalyses_clicked() {
@@ -509,11 +556,12 @@ void TruthTableWindow::on_standardAnalyses_clicked() {
         }
     }
     DialogChoices choices(this);
-    const CodedTable coded = grid_coded_table(t, outcome_column, main_window->file_name());
-    QCA qca(choices, Writer(main_window), coded, *truth_table, string_data, min_consistency(),
-            min_number());
+    const CodedTruthTable coded = coded_rows(grid_rows(), truth_table->condition_names,
+                                             truth_table->outcome_name, main_window->file_name());
+    QCA qca(choices, Writer(main_window), coded.table, *truth_table, string_data,
+            coded.consistency_cutoff, coded.frequency_cutoff);
     QStringList exclusions;
-    prepare(qca, coded, true, &exclusions);
+    prepare(qca, coded.table, true, &exclusions);
     qca.minimize_standard(string_data != nullptr);
     if (choices.cancelled || qca.too_many_primes)
         return;
@@ -590,10 +638,16 @@ void TruthTableWindow::on_specifyAnalysis_clicked() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     DialogChoices choices(this);
-    const CodedTable coded = grid_coded_table(t, outcome_column, main_window->file_name());
-    QCA qca(choices, Writer(main_window), coded, *truth_table, string_data, min_consistency(),
-            min_number());
-    prepare(qca, coded, false);
-    qca.minimize(dialog.codes_to_minimise, dialog.codes_as_false, dialog.codes_dont_care,
-                 string_data != nullptr, false);
+    const CodedTruthTable coded = coded_rows(grid_rows(), truth_table->condition_names,
+                                             truth_table->outcome_name, main_window->file_name());
+    QCA qca(choices, Writer(main_window), coded.table, *truth_table, string_data,
+            coded.consistency_cutoff, coded.frequency_cutoff);
+    prepare(qca, coded.table, false);
+    minimize_specified(qca, dialog.analysis, string_data != nullptr);
+    if (choices.cancelled || qca.too_many_primes)
+        return;
+    main_window->record_extended();
+    for (const QString& line : choices.script_lines)
+        main_window->record(line);
+    main_window->record(specify_analysis_line(dialog.analysis));
 }

@@ -77,7 +77,19 @@ public slots:
     void on_actionExclude_triggered(bool on);
 
 private:
+    // Builds the grid from the model: every row, none coded (init and Reset).
+    void rebuild_grid();
     void fill_row(int grid_row, int model_row);
+    // The rows as the grid holds them, for the minimisation.
+    std::vector<TableRow> grid_rows() const;
+    // The study script's names of grid rows first to first + count - 1: their
+    // condition cells as 0/1 strings.
+    QStringList row_names(int first, int count) const;
+    // Records the rows first to first + count - 1 as deleted by hand, before
+    // they go.
+    void record_deleted_rows(int first, int count);
+    // Records a code typed into an outcome cell.
+    void outcome_cell_changed(QTableWidgetItem* item);
     // The configuration a grid row shows (bit j: condition j present).
     Configuration row_configuration(int row) const;
     bool is_remainder(int row) const;
@@ -100,9 +112,8 @@ private:
     bool has_cell(int row, int column) const;
     // The number a cell shows; none when the cell is absent or (PRI) blank.
     std::optional<double> shown_number(int row, int column) const;
-    // The minimisation's thresholds as the grid shows them.
+    // The smallest "number" in the grid, for Run.
     double min_number() const;
-    double min_consistency() const;
 
     Ui::TruthTableWindow* ui;
     QSignalMapper* mapper;
@@ -121,4 +132,7 @@ private:
     std::optional<CodingThresholds> typed_thresholds;
     std::set<Configuration> excluded_rows;
     int exclude_column = -1;
+    // Set while the window itself writes cells, which are not the user's
+    // codes to record.
+    bool writing_cells = false;
 };

@@ -553,6 +553,52 @@ void TestCommandLine::run_refusals_data() {
         << coded + "standard analyses exclude contradictory 110\n"
         << "study.lumbo:4: exclude names A*B*~C, a row of the truth table; only remainders can "
            "be excluded.";
+    const struct {
+        const char* name;
+        QString script;
+        QString message;
+    } table_steps[] = {
+        {"code without a table", crisp + "code 101 1\n",
+         "study.lumbo:2: there is no truth table for code; run truth table first."},
+        {"code without its text", table + "code 101\n",
+         "study.lumbo:3: code takes a row as a 0/1 string of the conditions and the code typed "
+         "for it."},
+        {"code of no row", table + "code 10 1\n",
+         "study.lumbo:3: code names a row by a 0/1 string of the 3 conditions, not \"10\"."},
+        {"code of a deleted row", coded + "code 111 1\n",
+         "study.lumbo:4: the truth table has no row 111 left."},
+        {"code emptied", coded + "code 110 \"\"\nstandard analyses\n",
+         "study.lumbo:5: the truth table is not coded; run delete and code first."},
+        {"delete row without a table", crisp + "delete row 000\n",
+         "study.lumbo:2: there is no truth table for delete row; run truth table first."},
+        {"delete row of nothing", table + "delete row\n",
+         "study.lumbo:3: delete row takes the rows to delete as 0/1 strings of the conditions."},
+        {"delete row not a row", table + "delete row 000 1x0\n",
+         "study.lumbo:3: delete row names a row by a 0/1 string of the 3 conditions, not "
+         "\"1x0\"."},
+        {"delete row twice", table + "delete row 000 000\n",
+         "study.lumbo:3: the truth table has no row 000 left."},
+        {"reset without a table", crisp + "reset truth table\n",
+         "study.lumbo:2: there is no truth table for reset truth table; run truth table first."},
+        {"reset with more", table + "reset truth table now\n",
+         "study.lumbo:3: reset truth table takes nothing after it."},
+        {"specify without a table", crisp + "specify analysis\n",
+         "study.lumbo:2: there is no truth table for specify analysis; run truth table first."},
+        {"specify a kind alone", coded + "specify analysis positive\n",
+         "study.lumbo:4: specify analysis takes pairs of a kind of row (positive, negative, "
+         "dontcare, remainders) and true, false or dontcare."},
+        {"specify no kind", coded + "specify analysis contradictions true\n",
+         "study.lumbo:4: specify analysis has no kind of row \"contradictions\"; the kinds are "
+         "positive, negative, dontcare and remainders."},
+        {"specify no role", coded + "specify analysis remainders maybe\n",
+         "study.lumbo:4: specify analysis gives \"maybe\" for remainders; the choices are true, "
+         "false and dontcare."},
+        {"specify chart primes beyond the chart", cyclic + "chart primes 7\nspecify analysis\n",
+         "study.lumbo:5: chart primes names prime 7, but the chart of the truth table solution "
+         "has 6 primes."},
+    };
+    for (const auto& step : table_steps)
+        QTest::newRow(step.name) << step.script << step.message;
 }
 
 void TestCommandLine::run_refusals() {

@@ -2,6 +2,7 @@
 // File > Open, the variables chosen in the real dialog, and the truth table
 // window's grid, messages, edits and export checked as the user sees them.
 #include "app/mainwindow.h"
+#include "app/script.h"
 #include "app/busy.h"
 #include "app/settings.h"
 #include "commands.h"
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -96,6 +98,41 @@ const QString crisp_grid = "A|B|C|number|Y|raw consist.|PRI consist.|SYM consist
                            "0|1|0|0|<>|<>|<>|<>\n"
                            "0|0|1|0|<>|<>|<>|<>";
 
+
+// The grid row showing a configuration ("101": A present, B absent, C
+// present); the test stops when no row shows it.
+int row_of(QTableWidget* t, const QString& configuration) {
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QString cells;
+        for (int c = 0; c < configuration.size(); ++c)
+            cells += t->item(r, c)->text();
+        if (cells == configuration)
+            return r;
+    }
+    qFatal("no grid row %s", qPrintable(configuration));
+}
+
+// Types a text into a cell as a user does: opens its editor, replaces what
+// it holds and presses Return.
+void type_into(QTableWidget* t, int row, int column, const QString& text) {
+    t->setCurrentCell(row, column);
+    t->edit(t->currentIndex());
+    // The editor just opened; those closed before are hidden until deleted.
+    QLineEdit* editor = nullptr;
+    for (auto* e : t->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    QVERIFY(editor);
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate writes the text back once the event loop runs.
+    QTRY_VERIFY(!editor->isVisible());
+}
+
 } // namespace
 
 class TestTruthTableWindow : public QObject {
@@ -130,6 +167,8 @@ private slots:
     void minimisation_checks();
     void all_minimal_solutions_refused();
     void analysis_mode();
+    void script_repeats_the_window_data();
+    void script_repeats_the_window();
 };
 
 void TestTruthTableWindow::fuzzy_table_with_case_labels() {
@@ -921,6 +960,137 @@ void TestTruthTableWindow::analysis_mode() {
     window.table()->setCurrentCell(0, 0);
     action(window, "actionDelete_current_row")->trigger();
     modal::click(&window, "specifyAnalysis");
+}
+
+// A truth table prepared by hand in the window (codes typed into the outcome
+// column, rows deleted, Reset, Specify Analysis with its choices) is saved
+// as a study script; run by `lumbo run` in a fresh process and by File > Run
+// Script in another window, it gives the pane's text byte for byte.
+// Each step: "code ROW TEXT" typed into the outcome cell, "delete ROW ACTION"
+// with that row current, "dc FREQUENCY CONSISTENCY" Delete and code, "reset",
+// "sort COLUMN" a click on a header, "standard" Standard Analyses (the
+// expectations answered with OK) and "specify P N D R" Specify Analysis with
+// the radio buttons of each kind of row (t true, f false, d don't care).
+void TestTruthTableWindow::script_repeats_the_window_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("recorded");
+    QTest::newRow("codes typed after delete and code")
+        << QStringList{"dc 1 0.8", "code 000 1", "code 010 -", "code 100 x", "standard"}
+        << QStringList{"delete and code frequency 1 consistency 0.8", "code 000 1",
+                       "code 010 -", "code 100 x", "expect A either B either C either",
+                       "standard analyses"};
+    QTest::newRow("coded by hand only, extended")
+        << QStringList{"extended", "delete 111 actionDelete_current_row_to_last_row",
+                       "code 110 1", "code 101 1", "code 000 0", "code 010 0", "code 100 1",
+                       "code 100 0", "sort 4", "standard"}
+        << QStringList{"delete row 111 001 011", "code 110 1", "code 101 1", "code 000 0",
+                       "code 010 0", "code 100 1", "code 100 0", "extended on",
+                       "expect A either B either C either", "standard analyses"};
+    QTest::newRow("rows deleted, then delete and code")
+        << QStringList{"delete 000 actionDelete_current_row",
+                       "delete 010 actionDelete_first_row_to_current_row", "dc 1 0.8",
+                       "standard"}
+        << QStringList{"delete row 000", "delete row 110 100 101 010",
+                       "delete and code frequency 1 consistency 0.8",
+                       "expect A either B either C either", "standard analyses"};
+    QTest::newRow("specify analysis")
+        << QStringList{"dc 0 0.8", "specify t f f d", "code 000 \"\"", "specify t d f f",
+                       "specify f t f f"}
+        << QStringList{"delete and code frequency 0 consistency 0.8",
+                       "specify analysis positive true negative false dontcare false "
+                       "remainders dontcare",
+                       "code 000 \"\"",
+                       "specify analysis positive true negative dontcare dontcare false "
+                       "remainders false",
+                       "specify analysis positive false negative true dontcare false "
+                       "remainders false"};
+    QTest::newRow("reset")
+        << QStringList{"dc 1 0.5", "code 000 1", "reset", "code 000 1", "dc 1 0.9",
+                       "standard"}
+        << QStringList{"delete and code frequency 1 consistency 0.5", "code 000 1",
+                       "reset truth table", "code 000 1",
+                       "delete and code frequency 1 consistency 0.9",
+                       "expect A either B either C either", "standard analyses"};
+}
+
+void TestTruthTableWindow::script_repeats_the_window() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, recorded);
+    QTemporaryDir dir;
+    const QString data = dir.filePath("crisp.csv");
+    QVERIFY(QFile::copy(fixture("crisp.csv"), data));
+    MainWindow mw;
+    mw.show();
+    mw.findChild<QAction*>("actionExtended_Reports")->setChecked(false);
+    open_data(mw, data);
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}, "name"));
+    const int before = mw.recorded_script().size();
+    TruthTableWindow& window = window_of(mw);
+    QTableWidget* t = grid(mw);
+    for (const QString& step : steps) {
+        std::vector<ScriptLine> parsed;
+        QString error;
+        int error_line = 0;
+        QVERIFY(split_script(step, parsed, error, error_line));
+        const QStringList w = parsed[0].words;
+        if (w[0] == "code") {
+            type_into(t, row_of(t, w[1]), window.get_outcome_column(), w[2]);
+        } else if (w[0] == "delete") {
+            t->setCurrentCell(row_of(t, w[1]), 0);
+            action(window, w[2].toLatin1().constData())->trigger();
+        } else if (w[0] == "dc") {
+            modal::answer(code_delete(w[1], w[2]));
+            action(window, "actionDelete_and_code")->trigger();
+        } else if (w[0] == "reset") {
+            modal::click(&window, "reset");
+        } else if (w[0] == "sort") {
+            QTest::mouseClick(t->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                              QPoint(t->horizontalHeader()->sectionViewportPosition(w[1].toInt()) +
+                                         4,
+                                     4));
+        } else if (w[0] == "extended") {
+            mw.findChild<QAction*>("actionExtended_Reports")->setChecked(true);
+        } else if (w[0] == "standard") {
+            modal::answer([](QWidget* d) { modal::press_ok(d); }); // the expectations
+            modal::click(&window, "standardAnalyses");
+        } else if (w[0] == "specify") {
+            const char* kinds[] = {"positive", "negative", "dc", "remainder"};
+            const QString choices = w.mid(1).join("");
+            modal::answer([=](QWidget* d) {
+                for (int i = 0; i < 4; ++i) {
+                    const QString suffix = choices[i] == 't'   ? "_true"
+                                           : choices[i] == 'f' ? "_false"
+                                                               : "_dc";
+                    modal::set(d, qPrintable(kinds[i] + suffix), true);
+                }
+                modal::press_ok(d);
+            });
+            modal::click(&window, "specifyAnalysis");
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+        QVERIFY2(modal::wait_done(), qPrintable(step));
+    }
+    QCOMPARE(mw.recorded_script().mid(before), recorded);
+    const QString shown = mw.findChild<QPlainTextEdit*>("results")->toPlainText();
+    QVERIFY(shown.contains("--- "));
+
+    const QString script = dir.filePath("study.lumbo");
+    modal::answer(modal::choose_file(script));
+    action(mw, "actionSave_Script")->trigger();
+    QVERIFY(modal::wait_done());
+    const Run run = run_lumbo({"run", script, "--output", dir.filePath("out.txt")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(QString::fromUtf8(file_bytes(dir.filePath("out.txt"))), shown);
+
+    MainWindow again;
+    again.show();
+    again.findChild<QAction*>("actionExtended_Reports")->setChecked(false);
+    modal::answer(modal::choose_file(script));
+    action(again, "actionRun_Script")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(again.findChild<QPlainTextEdit*>("results")->toPlainText(), shown);
 }
 
 LUMBO_TEST_MAIN(TestTruthTableWindow)
