@@ -1,15 +1,11 @@
-// Analyze > Set Coincidence.
+// Set coincidence.
 #include "analyses/coincidence.h"
 
-#include "app/busy.h"
-#include "app/checks.h"
-#include "analyses/coincidencedialog.h"
-#include "analyses/subsuperwindow.h"
-#include "app/mainwindow.h"
+#include "analyses/subsuperterms.h"
+#include "data/sheet.h"
 #include "engine/solution.h"
+#include "output/writer.h"
 #include "truthtable/truthtable.h"
-
-#include <QMessageBox>
 
 QStringList coincidence_lines(const std::vector<std::string>& names,
                               const std::vector<std::vector<float>>& values) {
@@ -49,42 +45,27 @@ QStringList coincidence_lines(const std::vector<std::string>& names,
     return lines;
 }
 
-void MainWindow::on_actionSet_Coincidence_triggered() {
-    start_output();
-    std::vector<std::string> variables;
-    get_variables(variables, false);
-    CoincidenceDialog dialog(variables, this, this);
-    if (choices.coincidence_made)
-        dialog.restore(choices.coincidence);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    choices.coincidence_made = true;
-    choices.coincidence.clear();
-    for (const std::string& name : dialog.chosen)
-        choices.coincidence << QString::fromStdString(name);
-    const std::vector<std::string>& names = dialog.chosen;
-    QStringList sets;
-    for (const std::string& name : names)
-        sets << QString::fromStdString(name);
-    if (!check_sets(this, *this, sets))
-        return;
-    if (static_cast<int>(names.size()) > sub_super_max_conditions) {
-        QMessageBox::critical(this, "Too Many Sets",
-                              QString("Set coincidence can take at most %1 sets; %2 were chosen.")
-                                  .arg(sub_super_max_conditions)
-                                  .arg(names.size()),
-                              QMessageBox::Ok);
-        return;
-    }
+QString too_many_sets_message(int count) {
+    if (count <= sub_super_max_conditions)
+        return QString();
+    return QString("Set coincidence can take at most %1 sets; %2 were chosen.")
+        .arg(sub_super_max_conditions)
+        .arg(count);
+}
 
-    output_filename();
-    BusyCursor busy;
+void set_coincidence(const Sheet& sheet, const QString& data_file, const QStringList& sets,
+                     ResultsSink& sink) {
+    sink.append("File: " + data_file + "\n");
+    std::vector<std::string> names;
     std::vector<std::vector<float>> values;
-    for (const std::string& name : names)
-        values.push_back(get_column(!name.empty() && name[0] == '~' ? name.substr(1) : name));
+    for (const QString& set : sets) {
+        names.push_back(set.toStdString());
+        values.push_back(
+            sheet_column(sheet, (set.startsWith(QLatin1Char('~')) ? set.mid(1) : set).toStdString()));
+    }
     // One insertion for all lines: one per line takes minutes for many sets.
     QString text;
     for (const QString& line : coincidence_lines(names, values))
         text += line + "\n";
-    output(text);
+    sink.append(text);
 }

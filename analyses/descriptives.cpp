@@ -1,11 +1,10 @@
-// Analyze > Statistics > Descriptives.
+// Descriptive statistics.
 #include "analyses/descriptives.h"
 
-#include "analyses/descriptivesdialog.h"
-#include "app/mainwindow.h"
-#include "app/numstrtablewidgetitem.h"
+#include "data/celltext.h"
+#include "data/sheet.h"
 #include "output/cformat.h"
-#include "ui_mainwindow.h"
+#include "output/writer.h"
 
 #include <cmath>
 
@@ -47,34 +46,22 @@ QString descriptives_line(const QString& name, const Descriptives& d, int missin
            c_format(" %10.5g", d.maximum) + QString::asprintf(" %8d %7d\n", d.n, missing);
 }
 
-void MainWindow::on_actionDescriptives_triggered() {
-    std::vector<std::string> variables;
-    get_variables(variables, false);
-    DescriptivesDialog dialog(variables, this, this);
-    if (choices.descriptives_made)
-        dialog.restore(choices.descriptives);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    choices.descriptives_made = true;
-    choices.descriptives = dialog.variables();
-
-    const QTableWidget* sheet = ui->tableWidget;
-    output(descriptives_header());
-    for (const QString& name : dialog.variables()) {
-        const int column = column_index(name);
+void descriptives(const Sheet& sheet, const QStringList& variables, ResultsSink& sink) {
+    sink.append(descriptives_header());
+    for (const QString& name : variables) {
+        const int column = sheet_column_index(sheet, name);
         Descriptives d;
-        for (int r = 0; r < sheet->rowCount() && column >= 0; ++r) {
-            const QTableWidgetItem* item = sheet->item(r, column);
-            if (!item || !is_case_selected(r))
-                continue; // no cell, or a case left out by Select If
-            const QString text = item->text();
+        for (int r = 0; r < sheet.row_count() && column >= 0; ++r) {
+            if (!sheet.is_selected(r))
+                continue; // a case left out by Select If
+            const QString text = sheet.cell(r, column);
             if (text.isEmpty() || text == QLatin1String("-"))
                 continue;
             double value = 0;
-            if (!NumStrTableWidgetItem::to_number(text, &value))
+            if (!text_to_number(text, &value))
                 continue; // text that is no number is missing, as in every analysis
             d.add(value);
         }
-        output(descriptives_line(name, d, sheet->rowCount() - d.n));
+        sink.append(descriptives_line(name, d, sheet.row_count() - d.n));
     }
 }

@@ -1,8 +1,7 @@
-// Analyze > Necessary Conditions.
+// The analysis of necessary conditions.
 #include "analyses/necessary.h"
 
-#include "analyses/necessaryconditionsdialog.h"
-#include "app/mainwindow.h"
+#include "data/sheet.h"
 #include "output/cformat.h"
 #include "output/writer.h"
 #include "truthtable/truthtable.h"
@@ -111,17 +110,22 @@ void necessary_conditions(TruthTable& tt, const std::string& outcome,
                     .arg(tt.cases_left_out));
 }
 
-void MainWindow::on_actionNecessary_Conditions_triggered() {
-    truth_table.clear();
-    truth_table.analytic_induction = false;
-    std::vector<std::string> names;
-    get_variables(names, false);
-    for (const std::string& name : names)
-        truth_table.add_column(name, get_column(name));
+void necessary_columns(const Sheet& sheet, TruthTable& tt) {
+    tt.clear();
+    tt.analytic_induction = false;
+    for (int c = 0; c < sheet.column_count(); ++c)
+        if (sheet_column_numeric(sheet, c)) {
+            const std::string name = sheet.column_name(c).toStdString();
+            tt.add_column(name, sheet_column(sheet, name));
+        }
+}
 
-    Writer w(this);
-    NecessaryConditionsDialog dialog(truth_table, w, this);
-    dialog.restore(choices.necessary);
-    if (dialog.exec() == QDialog::Accepted)
-        choices.necessary = dialog.choice();
+void run_necessary_conditions(const Sheet& sheet, TruthTable& tt, const QString& outcome,
+                              const QStringList& conditions, bool extended, ResultsSink& sink) {
+    necessary_columns(sheet, tt);
+    std::vector<std::string> tested;
+    for (const QString& condition : conditions)
+        tested.push_back(condition.toStdString());
+    Writer w(&sink);
+    necessary_conditions(tt, outcome.toStdString(), tested, w, extended);
 }

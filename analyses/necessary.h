@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
+class ResultsSink;
+class Sheet;
 class TruthTable;
 class Writer;
 
@@ -22,3 +26,12 @@ void necessary_conditions(TruthTable& tt, const std::string& outcome,
 
 // The terms of a condition text, split at "+" (empty terms kept).
 std::vector<std::string> condition_terms(const std::string& condition);
+
+// Empties `tt` and gives it one data column per numeric variable of the
+// sheet (its selected cases), the variables the analysis may name.
+void necessary_columns(const Sheet& sheet, TruthTable& tt);
+
+// Analyze > Necessary Conditions as the desktop and a study script run it:
+// the sheet's numeric variables into `tt`, then the report into `sink`.
+void run_necessary_conditions(const Sheet& sheet, TruthTable& tt, const QString& outcome,
+                              const QStringList& conditions, bool extended, ResultsSink& sink);

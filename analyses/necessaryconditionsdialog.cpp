@@ -1,6 +1,5 @@
 #include "analyses/necessaryconditionsdialog.h"
 
-#include "analyses/necessary.h"
 #include "app/checks.h"
 #include "app/mainwindow.h"
 #include "app/sessionchoices.h"
@@ -161,17 +160,11 @@ void NecessaryConditionsDialog::on_buttonBox_accepted() {
     auto* mw = dynamic_cast<MainWindow*>(writer.sink);
     if (mw && !check_names_unshared(this, *mw, {ui->outcome->currentText()}))
         return;
-    std::vector<std::string> conditions;
     QStringList sets{ui->outcome->currentText()};
-    for (int i = 0; i < ui->listWidget->count(); ++i) {
-        conditions.push_back(ui->listWidget->item(i)->text().toStdString());
+    for (int i = 0; i < ui->listWidget->count(); ++i)
         sets << ui->listWidget->item(i)->text().split('+');
-    }
     // The dialog stays open with the choice when a variable is not a set.
     if (mw && !check_sets(this, *mw, sets))
         return;
-    const bool extended = mw && mw->extended_reports();
-    necessary_conditions(truth_table, ui->outcome->currentText().toStdString(), conditions,
-                         writer, extended);
     accept();
 }

@@ -12,8 +12,8 @@ struct NecessaryChoice;
 class Writer;
 
 // Composes the conditions to test (one to four terms joined by "+", each a
-// variable or its negation) and the outcome, then runs the analysis of
-// necessary conditions into the writer on OK.
+// variable or its negation) and the outcome; OK accepts them once every
+// variable is a set, and the command runs the analysis with choice().
 class NecessaryConditionsDialog : public QDialog {
     Q_OBJECT
 

@@ -34,13 +34,6 @@ QString padded(QString text, int width) {
 
 } // namespace
 
-void sub_super_terms(TruthTable& tt, Solution& solution) {
-    solution.terms.clear();
-    std::vector<std::size_t> current;
-    sub_super(tt, solution, tt.condition_names, 0, current);
-    std::stable_sort(solution.terms.begin(), solution.terms.end(), gt_term);
-}
-
 void write_sub_super(const QTableWidget* table, const QString& outcome, Writer& w) {
     // The report is put together first and handed over in one piece: a pane
     // insertion per cell takes minutes for the largest tables.

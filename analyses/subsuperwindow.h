@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyses/subsuperterms.h"
 #include "engine/solution.h"
 
 #include <QMainWindow>
@@ -55,15 +56,6 @@ private:
     Solution solution;
 };
 
-// Every conjunction of the table's conditions, longest text first (terms of
-// equal length in the order of enumeration).
-void sub_super_terms(TruthTable& tt, Solution& solution);
-
 // The table as a fixed-width report under the outcome's name: the rows as the
 // table shows them.
 void write_sub_super(const QTableWidget* table, const QString& outcome, Writer& w);
-
-// The enumerating analyses (subset/superset, set coincidence) handle 2^n - 1
-// conjunctions of n conditions; beyond this many conditions time and memory
-// run out before the table or the report is usable.
-constexpr int sub_super_max_conditions = 16;

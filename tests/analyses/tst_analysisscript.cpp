@@ -1,0 +1,233 @@
+// The analyses of the Analyze menu in study scripts: done in the desktop
+// through the real menu action and dialog, saved with Save Script, and run
+// again by `lumbo run` in a fresh process and by File > Run Script, each of
+// which must write the pane's text byte for byte; and the refusals of their
+// script lines.
+#include "app/mainwindow.h"
+#include "app/script.h"
+#include "commands.h"
+#include "modal.h"
+#include "process.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString pane(MainWindow& mw) { return mw.findChild<QPlainTextEdit*>("results")->toPlainText(); }
+
+void trigger(MainWindow& mw, const char* action) { mw.findChild<QAction*>(action)->trigger(); }
+
+bool write_text(const QString& path, const QString& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// Necessary Conditions: each condition composed in the row of boxes, then
+// the outcome.
+modal::Answer necessary(const QString& outcome, const QStringList& conditions) {
+    return [=](QWidget* dialog) {
+        for (const QString& condition : conditions) {
+            const QStringList terms = condition.split('+');
+            for (int i = 0; i < terms.size(); ++i) {
+                auto* box = dialog->findChild<QComboBox*>(QString("condition%1").arg(i + 1));
+                box->setCurrentIndex(box->findText(terms[i]));
+            }
+            modal::click(dialog, "add");
+        }
+        modal::set(dialog, "outcome", outcome);
+        modal::press_ok(dialog);
+    };
+}
+
+// Set Coincidence: the sets added in order, "~" by Add Negated.
+modal::Answer coincidence(const QStringList& sets) {
+    return [=](QWidget* dialog) {
+        for (const QString& set : sets)
+            pick_variable(dialog, set, "add", "add_negated");
+        modal::press_ok(dialog);
+    };
+}
+
+// Descriptives: the variables ticked.
+modal::Answer descriptives(const QStringList& names) {
+    return [=](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("variables");
+        for (const QString& name : names)
+            list->findItems(name, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+        modal::press_ok(dialog);
+    };
+}
+
+struct Step {
+    const char* action;
+    modal::Answer answer;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
+
+class TestAnalysisScript : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { modal::reset(); }
+    void cleanup() { QVERIFY(modal::unexpected().isEmpty()); }
+
+    void desktop_and_script_agree_data();
+    void desktop_and_script_agree();
+    void refusals_data();
+    void refusals();
+};
+
+void TestAnalysisScript::desktop_and_script_agree_data() {
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<int>("notes"); // message boxes opening the data shows
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<QStringList>("recorded"); // the lines after open
+
+    QTest::newRow("necessary")
+        << "necessary.csv" << 0 << false
+        << QList<Step>{{"actionNecessary_Conditions", necessary("Y", {"A", "~B", "A+~LongName"})}}
+        << QStringList{"necessary Y A ~B A+~LongName"};
+    QTest::newRow("necessary extended, negated outcome, four terms")
+        << "necessary.csv" << 0 << true
+        << QList<Step>{{"actionNecessary_Conditions",
+                        necessary("~Y", {"~A+B+LongName+~Z", "LongName"})}}
+        << QStringList{"extended on", "necessary ~Y ~A+B+LongName+~Z LongName"};
+    QTest::newRow("coincidence")
+        << "coincidence.csv" << 0 << false
+        << QList<Step>{{"actionSet_Coincidence", coincidence({"B", "~A", "C"})}}
+        << QStringList{"coincidence B ~A C"};
+    QTest::newRow("descriptives")
+        << "descriptives.csv" << 1 << false
+        << QList<Step>{{"actionDescriptives", descriptives({"z", "x", "w"})}}
+        << QStringList{"descriptives x z w"};
+    QTest::newRow("one after another")
+        << "fuzzy.csv" << 0 << true
+        << QList<Step>{{"actionDescriptives", descriptives({"A", "Y"})},
+                       {"actionSet_Coincidence", coincidence({"A", "B", "Y"})},
+                       {"actionNecessary_Conditions", necessary("Y", {"A+B", "~A"})}}
+        << QStringList{"descriptives A Y", "coincidence A B Y", "extended on",
+                       "necessary Y A+B ~A"};
+}
+
+void TestAnalysisScript::desktop_and_script_agree() {
+    QFETCH(QString, data);
+    QFETCH(int, notes);
+    QFETCH(bool, extended);
+    QFETCH(QList<Step>, steps);
+    QFETCH(QStringList, recorded);
+
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(fixture(data), dir.filePath(data)));
+    MainWindow mw;
+    mw.show();
+    mw.findChild<QAction*>("actionExtended_Reports")->setChecked(extended);
+    open_data_noting(mw, dir.filePath(data), notes);
+    for (const Step& step : steps) {
+        modal::answer(step.answer);
+        trigger(mw, step.action);
+        QVERIFY(modal::wait_done());
+    }
+    const QString expected = pane(mw);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(mw.recorded_script().mid(1), recorded);
+
+    const QString script = dir.filePath("study.lumbo");
+    modal::answer(modal::choose_file(script));
+    trigger(mw, "actionSave_Script");
+    QVERIFY(modal::wait_done());
+
+    const Run run = run_lumbo({"run", script});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE_TEXT(run.out, expected);
+
+    MainWindow again;
+    again.show();
+    again.findChild<QAction*>("actionExtended_Reports")->setChecked(false);
+    modal::answer(modal::choose_file(script));
+    trigger(again, "actionRun_Script");
+    QVERIFY(modal::wait_done());
+    QCOMPARE_TEXT(pane(again), expected);
+}
+
+void TestAnalysisScript::refusals_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("message");
+
+    const QString necessary_data = "open " + script_word(fixture("necessary.csv")) + "\n";
+    const QString descriptives_data =
+        "open " + script_word(fixture("descriptives.csv")) + "\n";
+    const QString raw_data = "open " + script_word(fixture("raw.csv")) + "\n";
+    QTest::newRow("necessary without data")
+        << "necessary Y A\n"
+        << "study.lumbo:1: there are no data for necessary; open a data file first.";
+    QTest::newRow("necessary without a condition")
+        << necessary_data + "necessary Y\n"
+        << "study.lumbo:2: necessary needs an outcome and at least one condition.";
+    QTest::newRow("necessary of no variable")
+        << necessary_data + "necessary Y A+~GDP\n"
+        << "study.lumbo:2: there is no variable named GDP";
+    QTest::newRow("necessary of five terms")
+        << necessary_data + "necessary Y A+B+Z+~A+~B\n"
+        << "study.lumbo:2: a condition joins one to four terms with +, not \"A+B+Z+~A+~B\".";
+    QTest::newRow("necessary of a text variable")
+        << necessary_data + "necessary Y name\n"
+        << "study.lumbo:2: the variable name is not numeric.";
+    QTest::newRow("necessary of a raw variable")
+        << raw_data + "necessary y ~gdp\n"
+        << "study.lumbo:2: gdp holds values from 13 to 82; calibrate it first (Variables > "
+           "Compute, calibrate)";
+    QTest::newRow("coincidence of nothing")
+        << necessary_data + "coincidence\n"
+        << "study.lumbo:2: coincidence needs at least one set.";
+    QTest::newRow("coincidence of a raw variable")
+        << raw_data + "coincidence y green debt\n"
+        << "study.lumbo:2: debt holds values from -0.5 to 1.5; calibrate it first (Variables > "
+           "Compute, calibrate)";
+    QTest::newRow("coincidence of too many sets")
+        << necessary_data + "coincidence" + QString(" A").repeated(17) + "\n"
+        << "study.lumbo:2: Set coincidence can take at most 16 sets; 17 were chosen.";
+    QTest::newRow("descriptives of nothing")
+        << descriptives_data + "descriptives\n"
+        << "study.lumbo:2: descriptives needs at least one variable.";
+    QTest::newRow("descriptives of no variable")
+        << descriptives_data + "descriptives x GDP\n"
+        << "study.lumbo:2: there is no variable named GDP";
+    QTest::newRow("descriptives of a text variable")
+        << descriptives_data + "descriptives name\n"
+        << "study.lumbo:2: the variable name is not numeric.";
+}
+
+void TestAnalysisScript::refusals() {
+    QFETCH(QString, script);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(write_text(dir.filePath("study.lumbo"), script));
+    // Run from the script's folder, so that the message names it as given.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(LUMBO_BINARY, {"run", "study.lumbo", "--output", "out.txt"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), message + "\n");
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(!QFile::exists(dir.filePath("out.txt")));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QString());
+}
+
+LUMBO_TEST_MAIN(TestAnalysisScript)
+#include "tst_analysisscript.moc"
