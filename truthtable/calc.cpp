@@ -299,11 +299,16 @@ void TruthTable::calc_observed(StringData* sd) {
 
     // Each occupied row's figures over all cases, in case order, with the
     // literals taken in condition order: the same sums calc() accumulates.
-    // Row by row, the memberships of all cases are built up one condition
-    // at a time over contiguous values, four cases a step, which the
-    // compiler turns into vector minimums (the same values: min is exact).
+    // The cases go in blocks small enough to stay in the processor's cache,
+    // and every row takes its turn within a block: a row's memberships are
+    // built up one condition at a time over the block's contiguous values,
+    // four cases a step, which the compiler turns into vector minimums (the
+    // same values: min is exact), and its sums go on from where the block
+    // before left them, so each sum still adds the cases in case order.
     rows.assign(occupied.size(), CALC_DATA());
     nrows = static_cast<int64_t>(occupied.size());
+    for (std::size_t i = 0; i < occupied.size(); ++i)
+        rows[i].combination = static_cast<int32_t>(occupied[i]);
     const bool labels = sd && !sd->lists.empty();
     std::vector<std::vector<float>> present(k), absent(k);
     for (unsigned long j = 0; j < k; ++j) {
@@ -314,36 +319,42 @@ void TruthTable::calc_observed(StringData* sd) {
             absent[j][c] = 1.0f - present[j][c];
         }
     }
-    std::vector<float> y(n), ny(n), x(n);
+    std::vector<float> y(n), ny(n);
     for (unsigned long c = 0; c < n; ++c) {
         y[c] = outcome_of(c);
         ny[c] = 1.0f - y[c];
     }
-    for (std::size_t i = 0; i < occupied.size(); ++i) {
-        CALC_DATA& row = rows[i];
-        row.combination = static_cast<int32_t>(occupied[i]);
-        std::fill(x.begin(), x.end(), 2.0f);
-        for (unsigned long j = 0; j < k; ++j) {
-            const float* literal = (occupied[i] >> j) & 1 ? present[j].data() : absent[j].data();
+    const unsigned long block = 1024;
+    std::vector<float> x(block);
+    for (unsigned long start = 0; start < n; start += block) {
+        const unsigned long len = std::min(block, n - start);
+        for (std::size_t i = 0; i < occupied.size(); ++i) {
+            CALC_DATA& row = rows[i];
             float* m = x.data();
-            unsigned long c = 0;
-            for (; c + 4 <= n; c += 4)
-                for (int s = 0; s < 4; ++s)
-                    m[c + s] = std::min(m[c + s], literal[c + s]);
-            for (; c < n; ++c)
-                m[c] = std::min(m[c], literal[c]);
-        }
-        for (unsigned long c = 0; c < n; ++c) {
-            const float m = x[c];
-            if (m > 0.5f) {
-                ++row.nexist;
-                if (labels)
-                    add_label(*sd, c, m, y[c], row.cases);
+            std::fill(m, m + len, 2.0f);
+            for (unsigned long j = 0; j < k; ++j) {
+                const float* literal =
+                    ((occupied[i] >> j) & 1 ? present[j].data() : absent[j].data()) + start;
+                unsigned long c = 0;
+                for (; c + 4 <= len; c += 4)
+                    for (int s = 0; s < 4; ++s)
+                        m[c + s] = std::min(m[c + s], literal[c + s]);
+                for (; c < len; ++c)
+                    m[c] = std::min(m[c], literal[c]);
             }
-            row.sum_x += m;
-            row.sum_xy += std::min(m, y[c]);
-            row.sum_xny += std::min(m, ny[c]);
-            row.sum_xyny += min3(m, y[c], ny[c]);
+            for (unsigned long b = 0; b < len; ++b) {
+                const unsigned long c = start + b;
+                const float v = m[b];
+                if (v > 0.5f) {
+                    ++row.nexist;
+                    if (labels)
+                        add_label(*sd, c, v, y[c], row.cases);
+                }
+                row.sum_x += v;
+                row.sum_xy += std::min(v, y[c]);
+                row.sum_xny += std::min(v, ny[c]);
+                row.sum_xyny += min3(v, y[c], ny[c]);
+            }
         }
     }
 }

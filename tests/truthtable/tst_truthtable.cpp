@@ -447,6 +447,9 @@ void TestTruthTable::observed_rows_match_full_table_data() {
     QTest::newRow("fuzzy") << 8 << 400 << 0 << false << false;
     QTest::newRow("crisp, cases sharing rows") << 6 << 300 << 100 << false << false;
     QTest::newRow("mixed") << 10 << 500 << 50 << false << false;
+    // More cases than one block of the observed rows' pass, and not a
+    // multiple of it.
+    QTest::newRow("several blocks of cases") << 7 << 3500 << 30 << true << false;
     QTest::newRow("odd values") << 5 << 300 << 20 << true << false;
     QTest::newRow("analytic induction") << 4 << 100 << 30 << true << true;
 }
