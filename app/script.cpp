@@ -105,7 +105,7 @@ const QStringList& keywords() {
         "row",        "extended",    "on",           "off",        "sort",       "send",
         "thru",       "lowest",      "highest",      "missing",    "else",       "copy",
         "exclude",    "contradictory", "reset",     "positive",   "negative",   "dontcare",
-        "remainders", "true",        "false"};
+        "remainders", "true",        "false",        "cell",       "number",     "raw"};
     return words;
 }
 

@@ -64,6 +64,7 @@ std::vector<TableRow> table_rows(const TruthTable& tt) {
         shown.conditions.reserve(k);
         for (std::size_t j = 0; j < k; ++j)
             shown.conditions += (row.combination >> j) & 1 ? '1' : '0';
+        shown.name = shown.conditions;
         shown.number = static_cast<double>(row.nexist);
         // Rows without cases show no consistency.
         const RowConsistency figures = row_consistency(row);
@@ -92,11 +93,42 @@ char outcome_code(const QString& text) {
     return static_cast<char>(text[0].unicode());
 }
 
-QString configuration_text(Configuration configuration, int conditions) {
-    QString text;
-    for (int j = 0; j < conditions; ++j)
-        text += (configuration >> j) & 1 ? '1' : '0';
-    return text;
+void set_cell(TableRow& row, TableCell cell, int condition, const QString& text) {
+    switch (cell) {
+    case TableCell::condition:
+        row.conditions[static_cast<std::size_t>(condition)] = condition_code(text);
+        break;
+    case TableCell::number:
+        row.number = text.toDouble();
+        break;
+    case TableCell::outcome:
+        row.outcome = text;
+        break;
+    case TableCell::raw:
+        // The raw consistency has always been read as the grid's number, an
+        // emptied cell as 0.
+        row.raw = text.toDouble();
+        break;
+    case TableCell::pri: {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        row.pri = ok ? std::optional<double>(value) : std::nullopt;
+        break;
+    }
+    }
+}
+
+char condition_code(const QString& text) {
+    if (text.size() == 1)
+        return outcome_code(text);
+    const double v = text.toDouble(); // not a number, the empty text included: 0
+    if (v == 0)
+        return '0';
+    if (v == 1)
+        return '1';
+    if (v == 2)
+        return '2';
+    return '.';
 }
 
 void check_row_name(const QString& name, int conditions, const QString& command) {
@@ -113,7 +145,7 @@ void check_row_name(const QString& name, int conditions, const QString& command)
 std::size_t find_row(const std::vector<TableRow>& rows, const QString& name) {
     const std::string key = name.toStdString();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].conditions == key)
+        if (rows[i].name == key)
             return i;
     throw TableRowError{"the truth table has no row " + name + " left."};
 }
@@ -122,7 +154,7 @@ void delete_rows(std::vector<TableRow>& rows, const QStringList& names, int cond
                  const QString& command) {
     std::unordered_map<std::string, std::size_t> where;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        where.emplace(rows[i].conditions, i);
+        where.emplace(rows[i].name, i);
     std::vector<bool> doomed(rows.size(), false);
     for (const QString& name : names) {
         check_row_name(name, conditions, command);

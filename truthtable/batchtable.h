@@ -59,12 +59,15 @@ struct CodedTruthTable {
 };
 
 // A row of the truth table as the window's grid holds it while the user
-// prepares it: the condition cells as the minimisation reads them (a
-// character per condition, "1" present, "0" absent), the "number" cell, the
-// raw and PRI consistency it shows (none for a row without cases, and no PRI
-// where it is undefined) and the text of its outcome cell, empty until the
-// row is coded by Delete and code or by hand.
+// prepares it: its name (the configuration it was built for, a 0/1 string
+// in condition order, kept when its cells are edited), the condition cells
+// as the minimisation reads them (a character per condition, "1" present,
+// "0" absent), the "number" cell, the raw and PRI consistency it shows (none
+// for a row without cases, and no PRI where it is undefined) and the text of
+// its outcome cell, empty until the row is coded by Delete and code or by
+// hand.
 struct TableRow {
+    std::string name;
     std::string conditions;
     double number = 0;
     std::optional<double> raw;
@@ -80,14 +83,24 @@ std::vector<TableRow> table_rows(const TruthTable& tt);
 // frequency threshold go, the others are coded "1" or "0" by coded_positive().
 void delete_and_code(std::vector<TableRow>& rows, const CodingThresholds& thresholds);
 
+// The cells of a row the user can edit and the minimisation reads.
+enum class TableCell { condition, number, outcome, raw, pri };
+// A text typed into a cell of the row (`condition`: which condition's cell),
+// read as the window reads its grid: a condition cell by condition_code(), the
+// number and the raw consistency as numbers (0 when they are none), the PRI
+// consistency as a number or, when it is none, as not shown; the outcome
+// cell's text is kept as typed.
+void set_cell(TableRow& row, TableCell cell, int condition, const QString& text);
+
+// The character a condition cell's text gives the minimisation: a single
+// character as it is, else "0", "1" or "2" for those numbers (any text that
+// is not a number reads as 0) and "." for other numbers.
+char condition_code(const QString& text);
+
 // The character an outcome cell's text gives the minimisation: its first
 // character ("1", "0", "-" or "2" are codes); '?', which no row string takes,
 // for an empty text.
 char outcome_code(const QString& text);
-
-// A row as a 0/1 string in condition order (bit j: condition j present), as
-// scripts name rows.
-QString configuration_text(Configuration configuration, int conditions);
 
 // Refuses a row name that is not a 0/1 string of the table's conditions;
 // `command` names the script word in the message. Throws
@@ -96,10 +109,10 @@ struct TableRowError {
     QString message;
 };
 void check_row_name(const QString& name, int conditions, const QString& command);
-// The position of the row with these condition cells; throws
+// The position of the row of this name; throws
 // TableRowError when no row left has them.
 std::size_t find_row(const std::vector<TableRow>& rows, const QString& name);
-// Deletes the rows with these condition cells, refusing (before deleting
+// Deletes the rows of these names, refusing (before deleting
 // any) a name that is not a row name or names no row left.
 void delete_rows(std::vector<TableRow>& rows, const QStringList& names, int conditions,
                  const QString& command);

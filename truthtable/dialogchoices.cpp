@@ -137,16 +137,7 @@ namespace {
 // code give '?', which the engine table rejects like any other non-code.
 char cell_code(const QTableWidgetItem* item, bool condition) {
     const QString text = item ? item->text() : QString();
-    if (!condition || text.size() == 1)
-        return outcome_code(text);
-    const double v = text.toDouble(); // not a number, the empty text included: 0
-    if (v == 0)
-        return '0';
-    if (v == 1)
-        return '1';
-    if (v == 2)
-        return '2';
-    return '.';
+    return condition ? condition_code(text) : outcome_code(text);
 }
 
 } // namespace

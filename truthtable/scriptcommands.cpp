@@ -106,7 +106,38 @@ void code(ScriptContext& c, const ScriptLine& line) {
                           "typed for it."};
     try {
         check_row_name(line.words[1], static_cast<int>(c.table.condition_names.size()), "code");
-        c.rows[find_row(c.rows, line.words[1])].outcome = line.words[2];
+        set_cell(c.rows[find_row(c.rows, line.words[1])], TableCell::outcome, 0, line.words[2]);
+    } catch (const TableRowError& e) {
+        throw ScriptError{e.message};
+    }
+}
+
+// cell ROW CONDITION|number|raw|pri TEXT: a text typed into another cell of
+// a row that the minimisation reads.
+void cell(ScriptContext& c, const ScriptLine& line) {
+    c.need_table("cell");
+    if (line.words.size() != 4)
+        throw ScriptError{"cell takes a row as a 0/1 string of the conditions, the cell (a "
+                          "condition, number, raw or pri) and the text typed into it."};
+    TableCell which = TableCell::condition;
+    int condition = 0;
+    if (is_keyword(line, 2, "number")) {
+        which = TableCell::number;
+    } else if (is_keyword(line, 2, "raw")) {
+        which = TableCell::raw;
+    } else if (is_keyword(line, 2, "pri")) {
+        which = TableCell::pri;
+    } else {
+        const auto& names = c.table.condition_names;
+        const auto found = std::find(names.begin(), names.end(), line.words[2].toStdString());
+        if (found == names.end())
+            throw ScriptError{"cell names no cell \"" + line.words[2] +
+                              "\"; the cells are the conditions, number, raw and pri."};
+        condition = static_cast<int>(found - names.begin());
+    }
+    try {
+        check_row_name(line.words[1], static_cast<int>(c.table.condition_names.size()), "cell");
+        set_cell(c.rows[find_row(c.rows, line.words[1])], which, condition, line.words[3]);
     } catch (const TableRowError& e) {
         throw ScriptError{e.message};
     }
@@ -348,6 +379,7 @@ void add_truth_table_script_commands(ScriptCommands& commands) {
     commands.add({"truth", "table"}, truth_table);
     commands.add({"delete", "and", "code"}, delete_and_code_command);
     commands.add({"code"}, code);
+    commands.add({"cell"}, cell);
     commands.add({"delete", "row"}, delete_row);
     commands.add({"reset", "truth", "table"}, reset);
     commands.add({"specify", "analysis"}, specify_analysis);

@@ -75,7 +75,7 @@ TruthTableWindow::TruthTableWindow(QWidget* parent)
     connect(ui->tableWidget, &QTableWidget::itemChanged, this,
             &TruthTableWindow::exclude_cell_changed);
     connect(ui->tableWidget, &QTableWidget::itemChanged, this,
-            &TruthTableWindow::outcome_cell_changed);
+            &TruthTableWindow::cell_changed);
     // How many cases the table holds and how many a missing value left out,
     // shown before the user codes the table.
     case_count = new QLabel(this);
@@ -224,7 +224,14 @@ void TruthTableWindow::fill_row(int grid_row, int model_row) {
         const bool contradicts = (code == 1 && !present) || (code == -1 && present);
         t->setItem(grid_row, j, copy_of(contradicts ? dash : present ? one : zero));
     }
-    t->setItem(grid_row, number_column, number_item(row.nexist));
+    // The row's name in a study script: the configuration it was built for,
+    // whatever the user types into its cells later.
+    NumStrTableWidgetItem* number = number_item(row.nexist);
+    QString name;
+    for (int j = 0; j < k; ++j)
+        name += (row.combination >> j) & 1 ? '1' : '0';
+    number->setData(Qt::UserRole, name);
+    t->setItem(grid_row, number_column, number);
     if (analysis_mode)
         t->setItem(grid_row, outcome_column, copy_of(one));
 
@@ -360,11 +367,11 @@ void TruthTableWindow::exclude_cell_changed(QTableWidgetItem* item) {
 }
 
 QStringList TruthTableWindow::row_names(int first, int count) const {
-    const std::vector<std::string> rows = grid_row_strings(ui->tableWidget, outcome_column);
     QStringList names;
-    for (int r = first; r < first + count; ++r)
-        names << QString::fromStdString(rows[static_cast<std::size_t>(r)].substr(
-                     0, static_cast<std::size_t>(number_column)));
+    for (int r = first; r < first + count; ++r) {
+        const QTableWidgetItem* number = ui->tableWidget->item(r, number_column);
+        names << (number ? number->data(Qt::UserRole).toString() : QString());
+    }
     return names;
 }
 
@@ -374,11 +381,29 @@ void TruthTableWindow::record_deleted_rows(int first, int count) {
     main_window->record("delete row " + row_names(first, count).join(' '));
 }
 
-void TruthTableWindow::outcome_cell_changed(QTableWidgetItem* item) {
-    if (writing_cells || analysis_mode || !main_window || item->column() != outcome_column)
+void TruthTableWindow::cell_changed(QTableWidgetItem* item) {
+    if (writing_cells || analysis_mode || !main_window)
         return;
-    main_window->record("code " + row_names(item->row(), 1).value(0) + ' ' +
-                        script_word(item->text()));
+    const int column = item->column();
+    const QString row = row_names(item->row(), 1).value(0);
+    const QString text = script_word(item->text());
+    if (column == outcome_column) {
+        main_window->record("code " + row + ' ' + text);
+        return;
+    }
+    QString cell;
+    if (column < number_column)
+        cell = script_word(
+            QString::fromStdString(truth_table->condition_names[static_cast<std::size_t>(column)]));
+    else if (column == number_column)
+        cell = "number";
+    else if (column == consistency_column)
+        cell = "raw";
+    else if (column == consistency_column + 1)
+        cell = "pri";
+    else
+        return; // the SYM consistency, the case labels and the exclusions are not read here
+    main_window->record("cell " + row + ' ' + cell + ' ' + text);
 }
 
 void TruthTableWindow::on_actionDelete_current_row_triggered() {
@@ -526,20 +551,24 @@ double TruthTableWindow::min_number() const {
 
 std::vector<TableRow> TruthTableWindow::grid_rows() const {
     const QTableWidget* t = ui->tableWidget;
-    const std::vector<std::string> strings =
-        grid_row_strings(ui->tableWidget, outcome_column);
-    std::vector<TableRow> rows(strings.size());
+    const int k = number_column;
+    std::vector<TableRow> rows(static_cast<std::size_t>(t->rowCount()));
+    const std::pair<int, TableCell> cells[] = {{number_column, TableCell::number},
+                                               {outcome_column, TableCell::outcome},
+                                               {consistency_column, TableCell::raw},
+                                               {consistency_column + 1, TableCell::pri}};
     for (int r = 0; r < t->rowCount(); ++r) {
         TableRow& row = rows[static_cast<std::size_t>(r)];
-        row.conditions = strings[static_cast<std::size_t>(r)].substr(
-            0, static_cast<std::size_t>(number_column));
-        row.number = cell_value(r, number_column);
-        if (has_cell(r, consistency_column))
-            row.raw = cell_value(r, consistency_column);
-        row.pri = shown_number(r, consistency_column + 1);
-        const QTableWidgetItem* outcome = t->item(r, outcome_column);
-        if (outcome)
-            row.outcome = outcome->text();
+        // A cell without an item reads as an empty text would, except that
+        // the consistencies are then not shown at all.
+        row.conditions.assign(static_cast<std::size_t>(k), '0');
+        for (int j = 0; j < k; ++j)
+            if (const QTableWidgetItem* item = t->item(r, j))
+                set_cell(row, TableCell::condition, j, item->text());
+        for (const auto& cell : cells)
+            if (const QTableWidgetItem* item = t->item(r, cell.first))
+                set_cell(row, cell.second, 0, item->text());
+        row.name = row_names(r, 1).value(0).toStdString();
     }
     return rows;
 }

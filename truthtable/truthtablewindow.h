@@ -88,8 +88,8 @@ private:
     // Records the rows first to first + count - 1 as deleted by hand, before
     // they go.
     void record_deleted_rows(int first, int count);
-    // Records a code typed into an outcome cell.
-    void outcome_cell_changed(QTableWidgetItem* item);
+    // Records a text typed into a cell the minimisation reads.
+    void cell_changed(QTableWidgetItem* item);
     // The configuration a grid row shows (bit j: condition j present).
     Configuration row_configuration(int row) const;
     bool is_remainder(int row) const;

@@ -569,6 +569,16 @@ void TestCommandLine::run_refusals_data() {
          "study.lumbo:4: the truth table has no row 111 left."},
         {"code emptied", coded + "code 110 \"\"\nstandard analyses\n",
          "study.lumbo:5: the truth table is not coded; run delete and code first."},
+        {"cell without a table", crisp + "cell 101 number 2\n",
+         "study.lumbo:2: there is no truth table for cell; run truth table first."},
+        {"cell without its text", table + "cell 101 number\n",
+         "study.lumbo:3: cell takes a row as a 0/1 string of the conditions, the cell (a "
+         "condition, number, raw or pri) and the text typed into it."},
+        {"cell of no column", table + "cell 101 GDP 2\n",
+         "study.lumbo:3: cell names no cell \"GDP\"; the cells are the conditions, number, raw "
+         "and pri."},
+        {"cell of no row", table + "cell 1011 A 1\n",
+         "study.lumbo:3: cell names a row by a 0/1 string of the 3 conditions, not \"1011\"."},
         {"delete row without a table", crisp + "delete row 000\n",
          "study.lumbo:2: there is no truth table for delete row; run truth table first."},
         {"delete row of nothing", table + "delete row\n",

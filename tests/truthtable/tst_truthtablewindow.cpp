@@ -966,11 +966,12 @@ void TestTruthTableWindow::analysis_mode() {
 // column, rows deleted, Reset, Specify Analysis with its choices) is saved
 // as a study script; run by `lumbo run` in a fresh process and by File > Run
 // Script in another window, it gives the pane's text byte for byte.
-// Each step: "code ROW TEXT" typed into the outcome cell, "delete ROW ACTION"
-// with that row current, "dc FREQUENCY CONSISTENCY" Delete and code, "reset",
-// "sort COLUMN" a click on a header, "standard" Standard Analyses (the
-// expectations answered with OK) and "specify P N D R" Specify Analysis with
-// the radio buttons of each kind of row (t true, f false, d don't care).
+// Each step: "code ROW TEXT" typed into the outcome cell, "cell ROW COLUMN
+// TEXT" into another, "delete ROW ACTION" with that row current, "dc
+// FREQUENCY CONSISTENCY [PRI]" Delete and code, "reset", "sort COLUMN" a
+// click on a header, "standard" Standard Analyses (the expectations answered
+// with OK) and "specify P N D R" Specify Analysis with the radio buttons of
+// each kind of row (t true, f false, d don't care).
 void TestTruthTableWindow::script_repeats_the_window_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("recorded");
@@ -1004,6 +1005,16 @@ void TestTruthTableWindow::script_repeats_the_window_data() {
                        "remainders false",
                        "specify analysis positive false negative true dontcare false "
                        "remainders false"};
+    QTest::newRow("other cells typed")
+        << QStringList{"cell 000 3 5", "cell 100 6 0.9", "cell 010 1 -", "cell 111 6 0.95",
+                       "dc 0 0.8", "standard"}
+        << QStringList{"cell 000 number 5", "cell 100 raw 0.9", "cell 010 B -",
+                       "cell 111 raw 0.95", "delete and code frequency 0 consistency 0.8",
+                       "expect A either B either C either", "standard analyses"};
+    QTest::newRow("PRI cell typed")
+        << QStringList{"cell 110 7 x", "dc 1 0.8 0.5", "code 000 1", "standard"}
+        << QStringList{"cell 110 pri x", "delete and code frequency 1 consistency 0.8 pri 0.5",
+                       "code 000 1", "expect A either B either C either", "standard analyses"};
     QTest::newRow("reset")
         << QStringList{"dc 1 0.5", "code 000 1", "reset", "code 000 1", "dc 1 0.9",
                        "standard"}
@@ -1035,11 +1046,13 @@ void TestTruthTableWindow::script_repeats_the_window() {
         const QStringList w = parsed[0].words;
         if (w[0] == "code") {
             type_into(t, row_of(t, w[1]), window.get_outcome_column(), w[2]);
+        } else if (w[0] == "cell") {
+            type_into(t, row_of(t, w[1]), w[2].toInt(), w[3]);
         } else if (w[0] == "delete") {
             t->setCurrentCell(row_of(t, w[1]), 0);
             action(window, w[2].toLatin1().constData())->trigger();
         } else if (w[0] == "dc") {
-            modal::answer(code_delete(w[1], w[2]));
+            modal::answer(code_delete(w[1], w[2], w.value(3)));
             action(window, "actionDelete_and_code")->trigger();
         } else if (w[0] == "reset") {
             modal::click(&window, "reset");
