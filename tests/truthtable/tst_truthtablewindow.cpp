@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -133,6 +134,29 @@ void type_into(QTableWidget* t, int row, int column, const QString& text) {
     QTRY_VERIFY(!editor->isVisible());
 }
 
+// File > Save Script after the steps done in `mw`; the script run by `lumbo
+// run` in a fresh process and by File > Run Script in another window gives
+// the text of mw's pane, byte for byte.
+void script_gives_the_pane(MainWindow& mw, const QString& folder) {
+    const QString shown = mw.findChild<QPlainTextEdit*>("results")->toPlainText();
+    const QString script = folder + "/study.lumbo";
+    modal::answer(modal::choose_file(script));
+    action(mw, "actionSave_Script")->trigger();
+    QVERIFY(modal::wait_done());
+    const QString out = folder + "/out.txt";
+    const Run run = run_lumbo({"run", script, "--output", out});
+    QVERIFY2(run.status == 0, qPrintable(run.err + file_bytes(script)));
+    QCOMPARE(QString::fromUtf8(file_bytes(out)), shown);
+
+    MainWindow again;
+    again.show();
+    again.findChild<QAction*>("actionExtended_Reports")->setChecked(false);
+    modal::answer(modal::choose_file(script));
+    action(again, "actionRun_Script")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(again.findChild<QPlainTextEdit*>("results")->toPlainText(), shown);
+}
+
 } // namespace
 
 class TestTruthTableWindow : public QObject {
@@ -169,6 +193,7 @@ private slots:
     void analysis_mode();
     void script_repeats_the_window_data();
     void script_repeats_the_window();
+    void script_repeats_random_steps();
 };
 
 void TestTruthTableWindow::fuzzy_table_with_case_labels() {
@@ -1085,25 +1110,122 @@ void TestTruthTableWindow::script_repeats_the_window() {
         QVERIFY2(modal::wait_done(), qPrintable(step));
     }
     QCOMPARE(mw.recorded_script().mid(before), recorded);
-    const QString shown = mw.findChild<QPlainTextEdit*>("results")->toPlainText();
-    QVERIFY(shown.contains("--- "));
+    QVERIFY(mw.findChild<QPlainTextEdit*>("results")->toPlainText().contains("--- "));
+    script_gives_the_pane(mw, dir.path());
+}
 
-    const QString script = dir.filePath("study.lumbo");
-    modal::answer(modal::choose_file(script));
-    action(mw, "actionSave_Script")->trigger();
-    QVERIFY(modal::wait_done());
-    const Run run = run_lumbo({"run", script, "--output", dir.filePath("out.txt")});
-    QCOMPARE(run.err, QString());
-    QCOMPARE(run.status, 0);
-    QCOMPARE(QString::fromUtf8(file_bytes(dir.filePath("out.txt"))), shown);
+// Random data, and random steps in the window: codes and other cells typed
+// (texts that are codes and texts that are not), rows deleted, Delete and
+// code, Reset, sorting, and both analyses, tied charts answered by ticking
+// every prime. The saved script gives the pane's text.
+void TestTruthTableWindow::script_repeats_random_steps() {
+    QRandomGenerator random(1213);
+    const QStringList codes{"1", "0", "-", "2", "x", "", "10", " 1"};
+    const QStringList cells{"0", "1", "-", "0.7", "", "x", "3", "0.95"};
+    const char* deletions[] = {"actionDelete_current_row", "actionDelete_current_row_to_last_row",
+                               "actionDelete_first_row_to_current_row"};
+    for (int round = 0; round < 6; ++round) {
+        QTemporaryDir dir;
+        QString csv = "name,A,B,C,D,Y\n";
+        const QStringList values{"0", "0.3", "0.7", "1", "1", "0"};
+        for (int c = 0; c < 14; ++c) {
+            csv += QString("case%1").arg(c);
+            for (int v = 0; v < 5; ++v)
+                csv += "," + values[random.bounded(values.size())];
+            csv += "\n";
+        }
+        const QString data = dir.filePath("random.csv");
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csv.toUtf8());
+        file.close();
 
-    MainWindow again;
-    again.show();
-    again.findChild<QAction*>("actionExtended_Reports")->setChecked(false);
-    modal::answer(modal::choose_file(script));
-    action(again, "actionRun_Script")->trigger();
-    QVERIFY(modal::wait_done());
-    QCOMPARE(again.findChild<QPlainTextEdit*>("results")->toPlainText(), shown);
+        MainWindow mw;
+        mw.show();
+        mw.findChild<QAction*>("actionExtended_Reports")->setChecked(round % 2 == 1);
+        open_data(mw, data);
+        run_truth_table(mw, select_variables("Y", {"A", "B", "C", "D"}, "name"));
+        TruthTableWindow& window = window_of(mw);
+        QTableWidget* t = grid(mw);
+        const int k = 4;
+        const int editable[] = {0, 1, 2, 3, k, k + 1, k + 3, k + 4};
+        for (int step = 0; step < 14; ++step) {
+            const int rows = t->rowCount();
+            const int row = rows > 0 ? random.bounded(rows) : -1;
+            switch (random.bounded(9)) {
+            case 0:
+            case 1:
+                if (row >= 0)
+                    type_into(t, row, window.get_outcome_column(),
+                              codes[random.bounded(codes.size())]);
+                break;
+            case 2:
+                if (row >= 0)
+                    type_into(t, row, editable[random.bounded(8)],
+                              cells[random.bounded(cells.size())]);
+                break;
+            case 3:
+                if (row >= 0 && random.bounded(2) == 0) {
+                    t->setCurrentCell(row, 0);
+                    action(window, deletions[random.bounded(3)])->trigger();
+                }
+                break;
+            case 4:
+                modal::answer(code_delete(QString::number(random.bounded(3)),
+                                          random.bounded(2) ? "0.8" : "0.6",
+                                          random.bounded(2) ? "" : "0.5"));
+                action(window, "actionDelete_and_code")->trigger();
+                QVERIFY(modal::wait_done());
+                break;
+            case 5:
+                if (random.bounded(3) == 0)
+                    modal::click(&window, "reset");
+                break;
+            case 6:
+                t->sortItems(random.bounded(t->columnCount()),
+                             random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
+                break;
+            case 7:
+            case 8: {
+                // The charts and the expectations, however many come.
+                const modal::Answer any = [](QWidget* d) {
+                    if (d->windowTitle() == "Prime Implicant Chart")
+                        modal::click(d, "selectAll");
+                    if (d->windowTitle() == "Prime Implicant Chart")
+                        modal::click(d, "ok");
+                    else
+                        modal::press_ok(d);
+                };
+                bool coded = true;
+                for (int r = 0; r < t->rowCount(); ++r)
+                    coded = coded && t->item(r, window.get_outcome_column()) &&
+                            !t->item(r, window.get_outcome_column())->text().isEmpty();
+                if (random.bounded(2) && coded) {
+                    for (int i = 0; i < 8; ++i)
+                        modal::answer(any);
+                    modal::click(&window, "standardAnalyses");
+                } else {
+                    const char* kinds[] = {"positive", "negative", "dc", "remainder"};
+                    const char* roles[] = {"_true", "_false", "_dc"};
+                    QStringList chosen;
+                    for (const char* kind : kinds)
+                        chosen << QString(kind) + roles[random.bounded(3)];
+                    modal::answer([chosen](QWidget* d) {
+                        for (const QString& name : chosen)
+                            modal::set(d, qPrintable(name), true);
+                        modal::press_ok(d);
+                    });
+                    for (int i = 0; i < 3; ++i)
+                        modal::answer(any);
+                    modal::click(&window, "specifyAnalysis");
+                }
+                modal::reset(); // the answers no dialog needed
+                break;
+            }
+            }
+        }
+        script_gives_the_pane(mw, dir.path());
+    }
 }
 
 LUMBO_TEST_MAIN(TestTruthTableWindow)
