@@ -322,10 +322,6 @@ void check_variable(const Sheet& sheet, const QString& name, const QString& role
         throw DataError{"the " + role + " variable \"" + name + "\" is not numeric."};
 }
 
-// Conditions a command-line run accepts when the table holds only the rows
-// that cases occupy; the prime implicant cap bounds the work beyond that.
-constexpr int max_observed_conditions = 30;
-
 // Runs the analysis, appending its report to `sink` as the analysis writes
 // it, so that a report of many cases need not be held whole in memory.
 void run_analysis(const Options& o, ResultsSink& sink) {

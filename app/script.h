@@ -91,6 +91,9 @@ struct ScriptContext {
     // The truth table and the answers for its minimisation.
     TruthTable table;
     bool have_table = false;
+    // A table of more conditions than the window lists holds only the rows
+    // that cases occupy.
+    bool observed_only = false;
     std::unique_ptr<StringData> case_ids;
     // The table's rows as the truth table window would hold them: what
     // delete and code, code and delete row leave.

@@ -31,6 +31,11 @@ bool build_truth_table(TruthTable& tt, const std::vector<std::string>& condition
                        const std::function<bool(unsigned long, unsigned long)>& progress = {},
                        bool observed_only = false);
 
+// Conditions a table of only the rows that cases occupy can take (lumbo
+// analyze, study scripts); the prime implicant cap bounds the work beyond
+// the window's limit.
+constexpr int max_observed_conditions = 30;
+
 // What the user types into Delete and code: rows with fewer cases than
 // `frequency` go; the others are coded 1 when their raw consistency reaches
 // `consistency` and, when a PRI threshold is given, their PRI reaches it too.

@@ -54,11 +54,15 @@ void truth_table(ScriptContext& c, const ScriptLine& line) {
         throw ScriptError{clash};
     if (!case_id.isEmpty())
         c.check_variable(case_id, false);
-    if (conditions.size() > TruthTable::max_conditions)
+    // Beyond the window's limit the table lists only the rows that cases
+    // occupy, as lumbo analyze does, and a bound on the prime implicants
+    // limits the work instead.
+    if (conditions.size() > max_observed_conditions)
         throw ScriptError{QString("A truth table can have at most %1 causal conditions; "
                                   "%2 were chosen.")
-                              .arg(TruthTable::max_conditions)
+                              .arg(max_observed_conditions)
                               .arg(conditions.size())};
+    const bool observed_only = conditions.size() > TruthTable::max_conditions;
     const QString not_sets = not_a_set_message(
         chosen, [&c](const std::string& name) { return sheet_column(c.sheet, name); });
     if (!not_sets.isEmpty())
@@ -70,8 +74,10 @@ void truth_table(ScriptContext& c, const ScriptLine& line) {
         names.push_back(name.toStdString());
     build_truth_table(c.table, names, ((negated ? "~" : "") + outcome).toStdString(),
                       c.case_ids.get(),
-                      [&c](const std::string& name) { return sheet_column(c.sheet, name); });
+                      [&c](const std::string& name) { return sheet_column(c.sheet, name); }, {},
+                      observed_only);
     c.have_table = true;
+    c.observed_only = observed_only;
     c.rows = table_rows(c.table);
     c.thresholds.reset();
     c.policy = ChartPolicy::first;
@@ -94,6 +100,11 @@ void delete_and_code_command(ScriptContext& c, const ScriptLine& line) {
             throw ScriptError{"delete and code takes frequency N, consistency X and pri X, not \"" +
                               line.words[i] + "\"."};
     }
+    if (c.observed_only && thresholds.frequency < 1)
+        throw ScriptError{QString("a frequency threshold below 1 keeps rows without cases, which "
+                                  "a truth table of more than %1 conditions does not list; use "
+                                  "frequency 1 or more.")
+                              .arg(TruthTable::max_conditions)};
     c.thresholds = thresholds;
     delete_and_code(c.rows, thresholds);
 }

@@ -893,28 +893,42 @@ void TestCommandLine::left_out_cases_are_warned() {
 
 // With a frequency threshold of at least 1 the table is built from the rows
 // cases occupy and takes up to 30 conditions; below 1 every configuration
-// takes part and the window's cap of 16 holds.
+// takes part and the window's cap of 16 holds. A study script does the same:
+// its truth table line takes up to 30 conditions, and delete and code then
+// refuses a threshold below 1.
 void TestCommandLine::too_many_conditions_data() {
     QTest::addColumn<int>("conditions");
     QTest::addColumn<QString>("freq");
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("script_refusal");
     QTest::newRow("17 at frequency 0.5")
-        << 17 << "0.5" << "A truth table can have at most 16 causal conditions; 17 were chosen.";
+        << 17 << "0.5" << "A truth table can have at most 16 causal conditions; 17 were chosen."
+        << "study.lumbo:3: a frequency threshold below 1 keeps rows without cases, which a truth "
+           "table of more than 16 conditions does not list; use frequency 1 or more.";
     QTest::newRow("31 at frequency 1")
-        << 31 << "1" << "A truth table can have at most 30 causal conditions; 31 were chosen.";
-    QTest::newRow("30 at frequency 1") << 30 << "1" << QString();
+        << 31 << "1" << "A truth table can have at most 30 causal conditions; 31 were chosen."
+        << "study.lumbo:2: A truth table can have at most 30 causal conditions; 31 were chosen.";
+    QTest::newRow("30 at frequency 1") << 30 << "1" << QString() << QString();
 }
 
 void TestCommandLine::too_many_conditions() {
     QFETCH(int, conditions);
     QFETCH(QString, freq);
     QFETCH(QString, refusal);
+    QFETCH(QString, script_refusal);
     QTemporaryDir dir;
     const QString data = dir.filePath("wide.csv");
     const QString names = write_two_cases(data, conditions);
     const QString out = dir.filePath("report.txt");
     const Run run = lumbo({"analyze", data, "--outcome", "Y", "--conditions", names, "--freq",
                            freq, "--output", out});
+    QVERIFY(write_text(dir.filePath("study.lumbo"),
+                       "open wide.csv\ntruth table Y conditions " + QString(names).replace(',', ' ') +
+                           "\ndelete and code frequency " + freq + "\nstandard analyses\n"));
+    QProcess script;
+    script.setWorkingDirectory(dir.path());
+    script.start(LUMBO_BINARY, {"run", "study.lumbo", "--output", "script.txt"});
+    QVERIFY(script.waitForFinished(60000));
     if (refusal.isEmpty()) {
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, 0);
@@ -926,8 +940,13 @@ void TestCommandLine::too_many_conditions() {
         // the case's own configuration.
         QVERIFY(text.contains("--- PARSIMONIOUS SOLUTION ---"));
         QVERIFY(text.contains("~X0*X1*~X2*X3"));
+        QCOMPARE(script.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(file_bytes(dir.filePath("script.txt"))), text);
         return;
     }
+    QCOMPARE(QString::fromUtf8(script.readAllStandardError()), script_refusal + "\n");
+    QCOMPARE(script.exitCode(), 1);
+    QVERIFY(!QFile::exists(dir.filePath("script.txt")));
     QCOMPARE(run.err, "lumbo analyze: " + refusal + "\n");
     QCOMPARE(run.status, 1);
     QVERIFY(!QFile::exists(out));
