@@ -5,6 +5,7 @@
 #include "analyses/coincidence.h"
 #include "analyses/descriptives.h"
 #include "analyses/necessary.h"
+#include "analyses/subsuperterms.h"
 #include "app/script.h"
 #include "data/sheet.h"
 #include "data/variablechecks.h"
@@ -74,10 +75,73 @@ void descriptives_command(ScriptContext& c, const ScriptLine& line) {
     descriptives(c.sheet, variables, c.sink);
 }
 
+// subset superset OUTCOME conditions NAME... [delete N...]
+//     [sort COLUMN ascending|descending]... [send]
+void subset_superset(ScriptContext& c, const ScriptLine& line) {
+    c.need_data("subset superset");
+    const int n = line.words.size();
+    if (n < 5 || !is_keyword(line, 3, "conditions"))
+        throw ScriptError{"subset superset needs an outcome, \"conditions\" and their names."};
+    const QString outcome = line.words[2];
+    int i = 4;
+    QStringList conditions;
+    while (i < n && !is_keyword(line, i, "delete") && !is_keyword(line, i, "sort") &&
+           !is_keyword(line, i, "send"))
+        conditions << line.words[i++];
+    if (conditions.isEmpty())
+        throw ScriptError{"subset superset needs at least one condition."};
+    std::vector<int> deleted;
+    if (i < n && is_keyword(line, i, "delete")) {
+        ++i;
+        while (i < n && !is_keyword(line, i, "sort") && !is_keyword(line, i, "send")) {
+            bool ok = false;
+            const int position = line.words[i].toInt(&ok);
+            if (!ok || position < 1)
+                throw ScriptError{"delete takes the positions of rows from 1, not \"" +
+                                  line.words[i] + "\"."};
+            deleted.push_back(position);
+            ++i;
+        }
+    }
+    std::vector<SubSuperSort> sorts;
+    while (i < n && is_keyword(line, i, "sort")) {
+        const int column = sub_super_column_names().indexOf(line.words.value(i + 1));
+        const QString order = line.words.value(i + 2);
+        if (i + 2 >= n || column < 0 || (order != "ascending" && order != "descending"))
+            throw ScriptError{"sort takes a column (" + sub_super_column_names().join(", ") +
+                              ") and ascending or descending."};
+        sorts.push_back({column, order == "descending"});
+        i += 3;
+    }
+    const bool send = i < n && is_keyword(line, i, "send");
+    if (send)
+        ++i;
+    if (i < n)
+        throw ScriptError{"subset superset takes delete, sort and send after its conditions, in "
+                          "that order, not \"" + line.words[i] + "\"."};
+
+    QStringList sets{outcome};
+    c.check_variable(plain(outcome), true);
+    for (const QString& name : conditions) {
+        c.check_variable(plain(name), true);
+        sets << name;
+    }
+    check_sets(c, sets);
+    const QString too_many = too_many_sub_super_conditions(conditions.size());
+    if (!too_many.isEmpty())
+        throw ScriptError{too_many};
+    TruthTable tt;
+    const QString refused =
+        run_sub_super(c.sheet, tt, outcome, conditions, deleted, sorts, send, c.sink);
+    if (!refused.isEmpty())
+        throw ScriptError{refused};
+}
+
 } // namespace
 
 void add_analysis_script_commands(ScriptCommands& commands) {
     commands.add({"necessary"}, necessary);
     commands.add({"coincidence"}, coincidence);
     commands.add({"descriptives"}, descriptives_command);
+    commands.add({"subset", "superset"}, subset_superset);
 }

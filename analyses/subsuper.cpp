@@ -1,4 +1,5 @@
-// Analyze > Subset/Superset Analysis.
+// Analyze > Subset/Superset Analysis: the window records its line when it
+// sends the table to the results.
 #include "analyses/subsuperwindow.h"
 #include "app/checks.h"
 #include "app/mainwindow.h"
@@ -6,14 +7,6 @@
 #include "truthtable/selectvariablesdialog.h"
 
 #include <QMessageBox>
-
-namespace {
-
-std::string plain(const std::string& name) {
-    return !name.empty() && name[0] == '~' ? name.substr(1) : name;
-}
-
-} // namespace
 
 void MainWindow::on_actionSubset_Superset_Analysis_triggered() {
     std::vector<std::string> variables;
@@ -31,27 +24,16 @@ void MainWindow::on_actionSubset_Superset_Analysis_triggered() {
         names << QString::fromStdString(name);
     if (!check_names_unshared(this, *this, names) || !check_sets(this, *this, names))
         return;
-    if (static_cast<int>(conditions.size()) > sub_super_max_conditions) {
-        QMessageBox::critical(this, "Too Many Conditions",
-                              QString("Subset/superset analysis can take at most %1 causal "
-                                      "conditions; %2 were chosen.")
-                                  .arg(sub_super_max_conditions)
-                                  .arg(conditions.size()),
-                              QMessageBox::Ok);
+    const QString too_many = too_many_sub_super_conditions(static_cast<int>(conditions.size()));
+    if (!too_many.isEmpty()) {
+        QMessageBox::critical(this, "Too Many Conditions", too_many, QMessageBox::Ok);
         return;
     }
 
-    truth_table.clear();
-    truth_table.analytic_induction = false;
-    // Columns hold the variables' own values: a condition chosen negated is
-    // negated once, when the conditions are set, whichever column of that
-    // variable the lookup meets.
+    QStringList chosen;
     for (const std::string& name : conditions)
-        truth_table.add_column(name, get_column(plain(name)));
-    const std::string outcome = dialog.outcome_text.toStdString();
-    truth_table.set_outcome(outcome, get_column(plain(outcome)));
-    truth_table.set_columns(conditions);
-    truth_table.clean_conditions(nullptr);
+        chosen << QString::fromStdString(name);
+    sub_super_columns(table_sheet, truth_table, dialog.outcome_text, chosen);
 
     sub_super_window.init(&truth_table, this);
     place_over(&sub_super_window, this);

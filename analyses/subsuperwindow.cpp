@@ -3,6 +3,7 @@
 #include "analyses/solutiontable.h"
 #include "app/busy.h"
 #include "app/mainwindow.h"
+#include "app/script.h"
 #include "app/savefile.h"
 #include "output/writer.h"
 #include "truthtable/truthtable.h"
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -26,47 +28,15 @@ QString cell_text(const QTableWidget* table, int row, int column) {
     return item ? item->text() : QString();
 }
 
-QString padded(QString text, int width) {
-    if (text.length() < width)
-        text += QString(width - text.length(), QLatin1Char(' '));
-    return text;
-}
-
 } // namespace
 
 void write_sub_super(const QTableWidget* table, const QString& outcome, Writer& w) {
-    // The report is put together first and handed over in one piece: a pane
-    // insertion per cell takes minutes for the largest tables.
-    QString text =
-        "************************\nSUBSET/SUPERSET ANALYSIS\n************************\n\n";
-    text += "Outcome: " + outcome + "\n\n";
-
-    int longest = 0;
+    std::vector<QStringList> rows;
+    rows.reserve(static_cast<std::size_t>(table->rowCount()));
     for (int r = 0; r < table->rowCount(); ++r)
-        longest = std::max(longest, static_cast<int>(cell_text(table, r, 0).length()));
-    const int width = 5 + longest;
-    const QString margin(width, QLatin1Char(' '));
-
-    text += margin;
-    for (const char* l = letters; *l; ++l)
-        text += *l == 'r' ? "   raw     " : *l == 'u' ? "  unique   " : "           ";
-    text += "\n" + margin;
-    for (const char* l = letters; *l; ++l)
-        text += *l == 'c'                 ? "consistency "
-                : *l == 'r' || *l == 'u' ? " coverage   "
-                                         : "  combined  ";
-    text += "\n" + margin;
-    for (const char* l = letters; *l; ++l)
-        text += "----------  ";
-    text += "\n";
-
-    for (int r = 0; r < table->rowCount(); ++r) {
-        text += padded(cell_text(table, r, 0), width);
-        text += padded(cell_text(table, r, 1), 12);
-        text += padded(cell_text(table, r, 2), 12);
-        text += cell_text(table, r, 3) + "\n";
-    }
-    w.write(text);
+        rows.push_back({cell_text(table, r, 0), cell_text(table, r, 1), cell_text(table, r, 2),
+                        cell_text(table, r, 3)});
+    w.write(sub_super_report(rows, outcome));
 }
 
 SubSuperWindow::SubSuperWindow(QWidget* parent)
@@ -77,6 +47,8 @@ SubSuperWindow::SubSuperWindow(QWidget* parent)
     // No column is sorted on until the user clicks a header: the rows first
     // show in their own order, longest term first.
     ui->tableWidget->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(ui->tableWidget->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            &SubSuperWindow::sorted);
 }
 
 SubSuperWindow::~SubSuperWindow() {
@@ -100,6 +72,12 @@ void SubSuperWindow::fill() {
         return;
     BusyCursor busy;
     write_solution_table(ui->tableWidget, solution, *truth_table, letters);
+    // Every row is back, in the order of the sort that holds.
+    sorts.clear();
+    const QHeaderView* header = ui->tableWidget->horizontalHeader();
+    if (header->sortIndicatorSection() >= 0)
+        sorts.push_back({header->sortIndicatorSection(),
+                         header->sortIndicatorOrder() == Qt::DescendingOrder});
     ui->tableWidget->resizeColumnsToContents();
     on_tableWidget_itemSelectionChanged();
 }
@@ -136,7 +114,42 @@ void SubSuperWindow::on_actionDelete_first_row_to_current_row_triggered() {
         ui->tableWidget->model()->removeRows(0, r + 1);
 }
 
+void SubSuperWindow::sorted(int column, Qt::SortOrder order) {
+    if (column < 0)
+        return;
+    // A sort by a column settles the order among every earlier sort's ties
+    // but its own, so an earlier sort by the same column no longer counts.
+    sorts.erase(std::remove_if(sorts.begin(), sorts.end(),
+                               [column](const SubSuperSort& s) { return s.column == column; }),
+                sorts.end());
+    sorts.push_back({column, order == Qt::DescendingOrder});
+}
+
+QString SubSuperWindow::script_line() const {
+    QString line = "subset superset " +
+                   script_word(QString::fromStdString(truth_table->outcome_name)) + " conditions";
+    for (const std::string& name : truth_table->condition_names)
+        line += ' ' + script_word(QString::fromStdString(name));
+    // The rows taken out, by their positions in the order the table first
+    // showed them (each term is there once).
+    QSet<QString> shown;
+    for (int r = 0; r < ui->tableWidget->rowCount(); ++r)
+        shown.insert(cell_text(ui->tableWidget, r, 0));
+    QString deleted;
+    for (std::size_t i = 0; i < solution.terms.size(); ++i)
+        if (!shown.contains(QString::fromStdString(solution.terms[i].to_string())))
+            deleted += ' ' + QString::number(i + 1);
+    if (!deleted.isEmpty())
+        line += " delete" + deleted;
+    for (const SubSuperSort& sort : sorts)
+        line += " sort " + sub_super_column_names().value(sort.column) +
+                (sort.descending ? " descending" : " ascending");
+    return line + " send";
+}
+
 void SubSuperWindow::on_buttonBox_accepted() {
+    if (main_window && truth_table)
+        main_window->record(script_line());
     Writer w(main_window);
     write_sub_super(ui->tableWidget,
                     truth_table ? QString::fromStdString(truth_table->outcome_name) : QString(),

@@ -42,6 +42,8 @@ public slots:
     void on_actionDelete_current_row_to_last_row_triggered();
     void on_actionDelete_first_row_to_current_row_triggered();
     void on_tableWidget_itemSelectionChanged();
+    // A click on a header sorted the table by that column.
+    void sorted(int column, Qt::SortOrder order);
 
 private:
     // Shows the stored terms, every one of them, in the view's current order.
@@ -54,6 +56,12 @@ private:
     TruthTable* truth_table = nullptr;
     MainWindow* main_window = nullptr;
     Solution solution;
+    // The sorts since the table was last filled, each column once, in the
+    // order that gives the rows' order (the rows taken out aside).
+    std::vector<SubSuperSort> sorts;
+    // The script line of what the window sends: the analysis, the rows
+    // taken out and the sorts.
+    QString script_line() const;
 };
 
 // The table as a fixed-width report under the outcome's name: the rows as the

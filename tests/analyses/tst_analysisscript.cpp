@@ -3,14 +3,19 @@
 // again by `lumbo run` in a fresh process and by File > Run Script, each of
 // which must write the pane's text byte for byte; and the refusals of their
 // script lines.
+#include "analyses/subsuperwindow.h"
 #include "app/mainwindow.h"
 #include "app/script.h"
 #include "commands.h"
 #include "modal.h"
 #include "process.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -65,10 +70,57 @@ modal::Answer descriptives(const QStringList& names) {
     };
 }
 
-struct Step {
-    const char* action;
-    modal::Answer answer;
-};
+// Subset/Superset: the outcome set (or set negated) and the conditions added.
+modal::Answer subset_superset(const QString& outcome, const QStringList& conditions) {
+    return [=](QWidget* dialog) {
+        reset_choice(dialog);
+        pick_variable(dialog, outcome, "set", "set_negated");
+        for (const QString& condition : conditions)
+            pick_variable(dialog, condition, "add", "add_negated");
+        modal::press_ok(dialog);
+    };
+}
+
+// One thing the user does in the desktop.
+using Step = std::function<void(MainWindow&)>;
+
+// A menu command answered in its dialog.
+Step menu(const char* action, const modal::Answer& answer) {
+    return [=](MainWindow& mw) {
+        modal::answer(answer);
+        trigger(mw, action);
+        QVERIFY(modal::wait_done());
+    };
+}
+
+// In the subset/superset window: a click on a column's header.
+Step sort_by(int column) {
+    return [=](MainWindow& mw) {
+        QHeaderView* h = mw.get_sub_super_window().table()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2,
+                                 h->height() / 2));
+    };
+}
+
+// In the subset/superset window: an Edit action on a row.
+Step delete_rows(int row, const char* action) {
+    return [=](MainWindow& mw) {
+        SubSuperWindow& w = mw.get_sub_super_window();
+        w.table()->setCurrentCell(row, 0);
+        w.findChild<QAction*>(action)->trigger();
+    };
+}
+
+// In the subset/superset window: a button of the button box.
+Step press(const QString& text) {
+    return [=](MainWindow& mw) {
+        for (QAbstractButton* b :
+             mw.get_sub_super_window().findChild<QDialogButtonBox*>("buttonBox")->buttons())
+            if (b->text() == text)
+                b->click();
+    };
+}
 
 } // namespace
 
@@ -96,28 +148,52 @@ void TestAnalysisScript::desktop_and_script_agree_data() {
 
     QTest::newRow("necessary")
         << "necessary.csv" << 0 << false
-        << QList<Step>{{"actionNecessary_Conditions", necessary("Y", {"A", "~B", "A+~LongName"})}}
+        << QList<Step>{menu("actionNecessary_Conditions", necessary("Y", {"A", "~B", "A+~LongName"}))}
         << QStringList{"necessary Y A ~B A+~LongName"};
     QTest::newRow("necessary extended, negated outcome, four terms")
         << "necessary.csv" << 0 << true
-        << QList<Step>{{"actionNecessary_Conditions",
-                        necessary("~Y", {"~A+B+LongName+~Z", "LongName"})}}
+        << QList<Step>{menu("actionNecessary_Conditions",
+                             necessary("~Y", {"~A+B+LongName+~Z", "LongName"}))}
         << QStringList{"extended on", "necessary ~Y ~A+B+LongName+~Z LongName"};
     QTest::newRow("coincidence")
         << "coincidence.csv" << 0 << false
-        << QList<Step>{{"actionSet_Coincidence", coincidence({"B", "~A", "C"})}}
+        << QList<Step>{menu("actionSet_Coincidence", coincidence({"B", "~A", "C"}))}
         << QStringList{"coincidence B ~A C"};
     QTest::newRow("descriptives")
         << "descriptives.csv" << 1 << false
-        << QList<Step>{{"actionDescriptives", descriptives({"z", "x", "w"})}}
+        << QList<Step>{menu("actionDescriptives", descriptives({"z", "x", "w"}))}
         << QStringList{"descriptives x z w"};
     QTest::newRow("one after another")
         << "fuzzy.csv" << 0 << true
-        << QList<Step>{{"actionDescriptives", descriptives({"A", "Y"})},
-                       {"actionSet_Coincidence", coincidence({"A", "B", "Y"})},
-                       {"actionNecessary_Conditions", necessary("Y", {"A+B", "~A"})}}
+        << QList<Step>{menu("actionDescriptives", descriptives({"A", "Y"})),
+                       menu("actionSet_Coincidence", coincidence({"A", "B", "Y"})),
+                       menu("actionNecessary_Conditions", necessary("Y", {"A+B", "~A"}))}
         << QStringList{"descriptives A Y", "coincidence A B Y", "extended on",
                        "necessary Y A+B ~A"};
+    const Step subsuper = menu("actionSubset_Superset_Analysis",
+                               subset_superset("Y", {"A", "B", "C"}));
+    QTest::newRow("subset superset as it comes")
+        << "subsuper.csv" << 0 << false << QList<Step>{subsuper, press("Send to output")}
+        << QStringList{"subset superset Y conditions A B C send"};
+    QTest::newRow("subset superset sorted, rows deleted")
+        << "subsuper.csv" << 0 << false
+        << QList<Step>{subsuper, sort_by(2), sort_by(1), sort_by(1), sort_by(2),
+                       delete_rows(1, "actionDelete_current_row"),
+                       delete_rows(4, "actionDelete_current_row_to_last_row"),
+                       press("Send to output")}
+        << QStringList{"subset superset Y conditions A B C delete 3 5 6 sort consistency "
+                       "descending sort coverage ascending send"};
+    QTest::newRow("subset superset negated, reset, sorted by term")
+        << "subsuper.csv" << 0 << false
+        << QList<Step>{menu("actionSubset_Superset_Analysis",
+                            subset_superset("~Y", {"~A", "B"})),
+                       delete_rows(1, "actionDelete_first_row_to_current_row"), sort_by(3),
+                       press("Reset"), sort_by(0), delete_rows(0, "actionDelete_current_row"),
+                       press("Send to output"), subsuper, sort_by(3), press("Send to output")}
+        << QStringList{"subset superset ~Y conditions ~A B delete 3 sort combined ascending sort "
+                       "terms ascending send",
+                       "subset superset Y conditions A B C sort terms ascending sort combined "
+                       "ascending send"};
 }
 
 void TestAnalysisScript::desktop_and_script_agree() {
@@ -133,11 +209,8 @@ void TestAnalysisScript::desktop_and_script_agree() {
     mw.show();
     mw.findChild<QAction*>("actionExtended_Reports")->setChecked(extended);
     open_data_noting(mw, dir.filePath(data), notes);
-    for (const Step& step : steps) {
-        modal::answer(step.answer);
-        trigger(mw, step.action);
-        QVERIFY(modal::wait_done());
-    }
+    for (const Step& step : steps)
+        step(mw);
     const QString expected = pane(mw);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(mw.recorded_script().mid(1), recorded);
@@ -198,6 +271,31 @@ void TestAnalysisScript::refusals_data() {
     QTest::newRow("coincidence of too many sets")
         << necessary_data + "coincidence" + QString(" A").repeated(17) + "\n"
         << "study.lumbo:2: Set coincidence can take at most 16 sets; 17 were chosen.";
+    QTest::newRow("subset superset without conditions")
+        << necessary_data + "subset superset Y A B send\n"
+        << "study.lumbo:2: subset superset needs an outcome, \"conditions\" and their names.";
+    QTest::newRow("subset superset deleting a row beyond the table")
+        << necessary_data + "subset superset Y conditions A B delete 2 4 send\n"
+        << "study.lumbo:2: delete names row 4, but the table has 3 rows.";
+    QTest::newRow("subset superset deleting no position")
+        << necessary_data + "subset superset Y conditions A B delete first send\n"
+        << "study.lumbo:2: delete takes the positions of rows from 1, not \"first\".";
+    QTest::newRow("subset superset sorted by no column")
+        << necessary_data + "subset superset Y conditions A B sort raw ascending send\n"
+        << "study.lumbo:2: sort takes a column (terms, consistency, coverage, combined) and "
+           "ascending or descending.";
+    QTest::newRow("subset superset with more after send")
+        << necessary_data + "subset superset Y conditions A B send now\n"
+        << "study.lumbo:2: subset superset takes delete, sort and send after its conditions, in "
+           "that order, not \"now\".";
+    QTest::newRow("subset superset of a raw variable")
+        << raw_data + "subset superset y conditions ~gdp\n"
+        << "study.lumbo:2: gdp holds values from 13 to 82; calibrate it first (Variables > "
+           "Compute, calibrate)";
+    QTest::newRow("subset superset of too many conditions")
+        << necessary_data + "subset superset Y conditions" + QString(" A").repeated(17) + "\n"
+        << "study.lumbo:2: Subset/superset analysis can take at most 16 causal conditions; 17 "
+           "were chosen.";
     QTest::newRow("descriptives of nothing")
         << descriptives_data + "descriptives\n"
         << "study.lumbo:2: descriptives needs at least one variable.";
