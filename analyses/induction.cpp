@@ -1,14 +1,12 @@
-// Analyze > Analytic Induction.
+// Analytic induction: the cases that pass the outcome test and their truth
+// table.
 #include "analyses/induction.h"
 
-#include "app/checks.h"
-#include "app/mainwindow.h"
-#include "truthtable/selectvariablesdialog.h"
+#include "data/sheet.h"
+#include "output/writer.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
-#include "ui_mainwindow.h"
 
-#include <QMessageBox>
 #include <algorithm>
 #include <unordered_map>
 
@@ -55,62 +53,55 @@ QString induction_header(const InductionChoice& choice) {
     return text + "\n";
 }
 
-void MainWindow::get_column_ai(const std::string& condition, const std::string& outcome,
-                               const std::string& op, double value, std::vector<float>& column,
-                               std::vector<std::int32_t>& rows,
-                               std::vector<std::string>& conditions) const {
+void induction_column(const Sheet& sheet, const std::string& condition,
+                      const std::string& outcome, const std::string& op, double value,
+                      std::vector<float>& column, std::vector<std::int32_t>& rows,
+                      const std::vector<std::string>& conditions) {
     const bool negate = !condition.empty() && condition[0] == '~';
-    const int own = column_index(QString::fromStdString(without_tilde(condition)));
-    const int outcome_column = column_index(QString::fromStdString(outcome));
+    const int own = sheet_column_index(sheet, QString::fromStdString(without_tilde(condition)));
+    const int outcome_column = sheet_column_index(sheet, QString::fromStdString(outcome));
     if (own < 0 || outcome_column < 0)
         return;
     std::vector<int> condition_columns;
     for (const std::string& name : conditions) {
-        const int c = column_index(QString::fromStdString(without_tilde(name)));
+        const int c = sheet_column_index(sheet, QString::fromStdString(without_tilde(name)));
         if (c >= 0)
             condition_columns.push_back(c);
     }
 
-    const QTableWidget* t = ui->tableWidget;
-    for (int r = 0; r < t->rowCount(); ++r) {
-        if (!sheet_case_selected(t, r))
+    for (int r = 0; r < sheet.row_count(); ++r) {
+        if (!sheet.is_selected(r))
             continue; // left out by Select If
-        // An empty cell in any chosen condition leaves the case out; a
-        // position without a cell counts as empty.
-        const bool has_empty = std::any_of(
-            condition_columns.begin(), condition_columns.end(), [&](int c) {
-                const QTableWidgetItem* item = t->item(r, c);
-                return !item || item->text().isEmpty();
-            });
+        // An empty cell in any chosen condition leaves the case out.
+        const bool has_empty =
+            std::any_of(condition_columns.begin(), condition_columns.end(),
+                        [&](int c) { return sheet.cell(r, c).isEmpty(); });
         if (has_empty)
             continue;
-        const QTableWidgetItem* item = t->item(r, own);
-        if (!item)
+        if (!outcome_passes(sheet.cell(r, outcome_column).toDouble(), op, value))
             continue;
-        if (!outcome_passes(get_cell(r, outcome_column).toDouble(), op, value))
-            continue;
-        const float v = cell_value(item->text());
+        const float v = cell_value(sheet.cell(r, own));
         column.push_back(negate && v != missing ? 1.0f - v : v);
         rows.push_back(r);
     }
 }
 
-InductionCases select_induction_cases(const MainWindow& main_window, const InductionChoice& choice) {
+InductionCases select_induction_cases(const Sheet& sheet, const InductionChoice& choice) {
     const double value = choice.value_text.trimmed().toDouble();
     std::vector<std::string> conditions = choice.conditions;
     InductionCases cases;
     for (const std::string& condition : choice.conditions) {
         std::vector<float> column;
         std::vector<std::int32_t> rows;
-        main_window.get_column_ai(condition, choice.outcome, choice.op, value, column, rows,
-                                  conditions);
+        induction_column(sheet, condition, choice.outcome, choice.op, value, column, rows,
+                         conditions);
         cases.columns.push_back(std::move(column));
         // Every condition selects the same cases.
         cases.rows = std::move(rows);
     }
-    const QString outcome = QString::fromStdString(choice.outcome);
+    const int outcome = sheet_column_index(sheet, QString::fromStdString(choice.outcome));
     for (std::int32_t row : cases.rows)
-        cases.outcome.push_back(cell_value(main_window.get_cell(row, outcome)));
+        cases.outcome.push_back(outcome < 0 ? missing : cell_value(sheet.cell(row, outcome)));
 
     // The calculation in analysis mode reads the condition columns as they
     // are registered, so a case with a missing value goes here, from every
@@ -169,85 +160,49 @@ void fill_induction_table(TruthTable& table, StringData* sd, const InductionChoi
     table.sort(compare_nexist_and_combination_descending);
 }
 
-void MainWindow::on_actionAnalytic_Induction_triggered() {
-    // The minimisation started later from the truth table window appends its
-    // reports here.
-    start_output();
-
-    std::vector<std::string> variables;
-    std::vector<std::string> all_variables;
-    get_variables(variables, false);
-    get_variables(all_variables, true);
-    SelectVariablesDialog dialog(variables, &all_variables, false, true, this);
-    dialog.restore(choices.induction);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    choices.induction = dialog.choice();
-
-    InductionChoice choice;
-    choice.outcome = dialog.outcome_text.toStdString();
-    choice.op = dialog.outcome_op_text.toStdString();
-    choice.value_text = dialog.outcome_value_text;
-    choice.conditions = dialog.selected_conditions;
-    choice.codes = dialog.condition_codes;
-    const QString case_variable = dialog.get_case_id();
-
+QString induction_refusal(const Sheet& sheet, const InductionChoice& choice) {
     // Names are checked before anything is changed: a name no column carries
     // would select no case at all without saying why.
-    QStringList names;
-    names << dialog.outcome_text;
-    for (const std::string& name : choice.conditions)
-        names << QString::fromStdString(name);
-    for (const QString& name : names) {
-        if (column_index(QString::fromStdString(without_tilde(name.toStdString()))) >= 0)
-            continue;
-        QMessageBox::warning(this, "Invalid Variable",
-                             "There is no variable named \"" + name + "\".");
-        return;
-    }
-    if (!case_variable.isEmpty())
-        names << case_variable;
-    if (!check_names_unshared(this, *this, names))
-        return;
-    // The conditions are memberships; the outcome only passes its test.
-    QStringList sets;
-    for (const std::string& name : choice.conditions)
-        sets << QString::fromStdString(name);
-    if (!check_sets(this, *this, sets))
-        return;
-    if (static_cast<int>(choice.conditions.size()) > TruthTable::max_conditions) {
-        QMessageBox::critical(this, "Too Many Conditions",
-                              QString("A truth table can have at most %1 causal conditions; "
-                                      "%2 were chosen.")
-                                  .arg(TruthTable::max_conditions)
-                                  .arg(choice.conditions.size()),
-                              QMessageBox::Ok);
-        return;
-    }
+    std::vector<std::string> names{choice.outcome};
+    names.insert(names.end(), choice.conditions.begin(), choice.conditions.end());
+    for (const std::string& name : names)
+        if (sheet_column_index(sheet, QString::fromStdString(without_tilde(name))) < 0)
+            return "There is no variable named \"" + QString::fromStdString(name) + "\".";
+    return QString();
+}
 
-    delete case_ids;
-    case_ids = nullptr;
+QString too_many_induction_conditions(int count) {
+    if (count <= TruthTable::max_conditions)
+        return QString();
+    return QString("A truth table can have at most %1 causal conditions; %2 were chosen.")
+        .arg(TruthTable::max_conditions)
+        .arg(count);
+}
+
+StringData* analytic_induction(const Sheet& sheet, const InductionChoice& choice,
+                               const QString& case_variable, TruthTable& table,
+                               std::vector<std::int32_t>& rows, ResultsSink& sink) {
+    StringData* case_ids = nullptr;
     std::vector<int> label_rows;
     if (!case_variable.isEmpty()) {
         // One label per case left in by the selection, in row order, as the
         // truth table command gathers them.
         case_ids = new StringData;
         case_ids->add(case_variable.toStdString());
-        label_rows = get_case_rows(case_variable.toStdString());
-        for (int row : label_rows)
-            case_ids->lists[0].push_back(get_cell(row, case_variable).toStdString());
+        const int column = sheet_column_index(sheet, case_variable);
+        for (int r = 0; r < sheet.row_count() && column >= 0; ++r)
+            if (sheet.is_selected(r)) {
+                label_rows.push_back(r);
+                case_ids->lists[0].push_back(sheet.cell(r, column).toStdString());
+            }
     }
 
-    output(induction_header(choice));
+    sink.append(induction_header(choice));
 
-    const InductionCases cases = select_induction_cases(*this, choice);
+    const InductionCases cases = select_induction_cases(sheet, choice);
     if (case_ids)
         case_ids->index = label_index(cases.rows, label_rows, case_ids->lists[0]);
-    fill_induction_table(truth_table, case_ids, choice, cases);
-
-    truth_table_window.init(this, &truth_table, case_ids, true, choice.codes,
-                            std::vector<int>(cases.rows.begin(), cases.rows.end()));
-    truth_table_window.show();
-    truth_table_window.activateWindow();
-    truth_table_window.raise();
+    fill_induction_table(table, case_ids, choice, cases);
+    rows = cases.rows;
+    return case_ids;
 }

@@ -4,12 +4,16 @@
 
 #include "analyses/coincidence.h"
 #include "analyses/descriptives.h"
+#include "analyses/induction.h"
 #include "analyses/necessary.h"
 #include "analyses/subsuperterms.h"
 #include "app/script.h"
 #include "data/sheet.h"
 #include "data/variablechecks.h"
+#include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
+
+#include <cmath>
 
 namespace {
 
@@ -137,6 +141,77 @@ void subset_superset(ScriptContext& c, const ScriptLine& line) {
         throw ScriptError{refused};
 }
 
+// analytic induction OUTCOME OP VALUE conditions NAME CODE... [case NAME]
+// (OP one of = > < >= <=; CODE present, absent or either)
+void analytic_induction_command(ScriptContext& c, const ScriptLine& line) {
+    c.need_data("analytic induction");
+    const int n = line.words.size();
+    if (n < 7 || !is_keyword(line, 5, "conditions"))
+        throw ScriptError{"analytic induction needs the outcome, its test (= > < >= or <= and a "
+                          "value), \"conditions\" and each condition with present, absent or "
+                          "either."};
+    InductionChoice choice;
+    choice.outcome = line.words[2].toStdString();
+    const QString op = line.words[3];
+    if (!QStringList{"=", ">", "<", ">=", "<="}.contains(op))
+        throw ScriptError{"analytic induction tests the outcome with =, >, <, >= or <=, not \"" +
+                          op + "\"."};
+    choice.op = op.toStdString();
+    choice.value_text = line.words[4];
+    bool ok = false;
+    const double value = choice.value_text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw ScriptError{"\"" + choice.value_text +
+                          "\" is not a number. Please enter a number for the outcome value."};
+    int i = 6;
+    while (i < n && !is_keyword(line, i, "case")) {
+        const int code = is_keyword(line, i + 1, "present")  ? 1
+                         : is_keyword(line, i + 1, "absent") ? -1
+                         : is_keyword(line, i + 1, "either") ? 0
+                                                             : 2;
+        if (code == 2)
+            throw ScriptError{"each condition of analytic induction takes present, absent or "
+                              "either after its name."};
+        choice.conditions.push_back(line.words[i].toStdString());
+        choice.codes.push_back(code);
+        i += 2;
+    }
+    QString case_variable;
+    if (i < n) {
+        if (i + 2 != n)
+            throw ScriptError{"case takes one variable name, at the end of the line."};
+        case_variable = line.words[i + 1];
+    }
+    if (choice.conditions.empty())
+        throw ScriptError{"analytic induction needs at least one condition."};
+
+    const QString unknown = induction_refusal(c.sheet, choice);
+    if (!unknown.isEmpty())
+        throw ScriptError{unknown};
+    c.check_variable(plain(line.words[2]), true);
+    QStringList sets;
+    for (const std::string& name : choice.conditions) {
+        sets << QString::fromStdString(name);
+        c.check_variable(plain(sets.last()), true);
+    }
+    if (!case_variable.isEmpty())
+        c.check_variable(case_variable, false);
+    check_sets(c, sets);
+    const QString too_many = too_many_induction_conditions(static_cast<int>(sets.size()));
+    if (!too_many.isEmpty())
+        throw ScriptError{too_many};
+
+    std::vector<std::int32_t> rows;
+    c.case_ids.reset(
+        analytic_induction(c.sheet, choice, case_variable, c.table, rows, c.sink));
+    // The truth table window now shows the cases that passed, for Run rather
+    // than the analyses of a truth table: those lines need a truth table line
+    // first.
+    c.have_table = false;
+    c.rows.clear();
+    c.thresholds.reset();
+}
+
 } // namespace
 
 void add_analysis_script_commands(ScriptCommands& commands) {
@@ -144,4 +219,5 @@ void add_analysis_script_commands(ScriptCommands& commands) {
     commands.add({"coincidence"}, coincidence);
     commands.add({"descriptives"}, descriptives_command);
     commands.add({"subset", "superset"}, subset_superset);
+    commands.add({"analytic", "induction"}, analytic_induction_command);
 }

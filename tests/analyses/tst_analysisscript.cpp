@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -77,6 +78,33 @@ modal::Answer subset_superset(const QString& outcome, const QStringList& conditi
         pick_variable(dialog, outcome, "set", "set_negated");
         for (const QString& condition : conditions)
             pick_variable(dialog, condition, "add", "add_negated");
+        modal::press_ok(dialog);
+    };
+}
+
+// Analytic Induction: the outcome and its test, then each condition added
+// with its code ("present", "absent", or "" for either), and the case
+// variable if any.
+modal::Answer induction(const QString& outcome, const QString& op, const QString& value,
+                        const QStringList& conditions, const QStringList& codes,
+                        const QString& case_id = QString()) {
+    return [=](QWidget* dialog) {
+        reset_choice(dialog);
+        pick_variable(dialog, outcome, "set");
+        modal::set(dialog, "outcome_op", op);
+        modal::set(dialog, "outcome_value", value);
+        auto* table = dialog->findChild<QTableWidget*>("causal_conditions");
+        for (int i = 0; i < conditions.size(); ++i) {
+            pick_variable(dialog, conditions[i], "add");
+            const int column = codes[i] == "present" ? 1 : codes[i] == "absent" ? 2 : 0;
+            if (column > 0)
+                qobject_cast<QRadioButton*>(table->cellWidget(table->rowCount() - 1, column))
+                    ->click();
+        }
+        if (!case_id.isEmpty()) {
+            modal::set(dialog, "show_solution_cases", true);
+            modal::set(dialog, "case_id", case_id);
+        }
         modal::press_ok(dialog);
     };
 }
@@ -170,6 +198,17 @@ void TestAnalysisScript::desktop_and_script_agree_data() {
                        menu("actionNecessary_Conditions", necessary("Y", {"A+B", "~A"}))}
         << QStringList{"descriptives A Y", "coincidence A B Y", "extended on",
                        "necessary Y A+B ~A"};
+    QTest::newRow("analytic induction")
+        << "induction.csv" << 0 << false
+        << QList<Step>{menu("actionAnalytic_Induction",
+                            induction("Y", ">=", "0.70", {"A", "B", "C"},
+                                      {"present", "absent", ""}, "case")),
+                       menu("actionAnalytic_Induction",
+                            induction("Y", "<", "0.8", {"C", "A"}, {"", "present"}))}
+        << QStringList{"analytic induction Y >= 0.70 conditions A present B absent C either case "
+                       "\"case\"",
+                       // the case variable stays chosen through Reset
+                       "analytic induction Y < 0.8 conditions C either A present case \"case\""};
     const Step subsuper = menu("actionSubset_Superset_Analysis",
                                subset_superset("Y", {"A", "B", "C"}));
     QTest::newRow("subset superset as it comes")
@@ -296,6 +335,34 @@ void TestAnalysisScript::refusals_data() {
         << necessary_data + "subset superset Y conditions" + QString(" A").repeated(17) + "\n"
         << "study.lumbo:2: Subset/superset analysis can take at most 16 causal conditions; 17 "
            "were chosen.";
+    const QString induction_data = "open " + script_word(fixture("induction.csv")) + "\n";
+    QTest::newRow("analytic induction of no variable")
+        << induction_data + "analytic induction Y > 0.5 conditions A present GDP absent\n"
+        << "study.lumbo:2: There is no variable named \"GDP\".";
+    QTest::newRow("analytic induction without a test")
+        << induction_data + "analytic induction Y conditions A present\n"
+        << "study.lumbo:2: analytic induction needs the outcome, its test (= > < >= or <= and a "
+           "value), \"conditions\" and each condition with present, absent or either.";
+    QTest::newRow("analytic induction with another test")
+        << induction_data + "analytic induction Y != 0.5 conditions A present\n"
+        << "study.lumbo:2: analytic induction tests the outcome with =, >, <, >= or <=, not "
+           "\"!=\".";
+    QTest::newRow("analytic induction against no number")
+        << induction_data + "analytic induction Y > high conditions A present\n"
+        << "study.lumbo:2: \"high\" is not a number. Please enter a number for the outcome "
+           "value.";
+    QTest::newRow("analytic induction of a condition without its code")
+        << induction_data + "analytic induction Y > 0.5 conditions A B present\n"
+        << "study.lumbo:2: each condition of analytic induction takes present, absent or either "
+           "after its name.";
+    QTest::newRow("analytic induction of a raw variable")
+        << raw_data + "analytic induction y > 0.5 conditions green present gdp absent\n"
+        << "study.lumbo:2: gdp holds values from 13 to 82; calibrate it first (Variables > "
+           "Compute, calibrate)";
+    QTest::newRow("analytic induction of too many conditions")
+        << induction_data + "analytic induction Y > 0.5 conditions" +
+               QString(" A present").repeated(17) + "\n"
+        << "study.lumbo:2: A truth table can have at most 16 causal conditions; 17 were chosen.";
     QTest::newRow("descriptives of nothing")
         << descriptives_data + "descriptives\n"
         << "study.lumbo:2: descriptives needs at least one variable.";

@@ -203,7 +203,7 @@ void TestInduction::selected_cases() {
     choice.op = op.toStdString();
     choice.value_text = value;
     choice.conditions = {"A", "B", "C"};
-    const InductionCases cases = select_induction_cases(mw, choice);
+    const InductionCases cases = select_induction_cases(mw.data_sheet(), choice);
     QCOMPARE(join(cases.rows), rows);
     QCOMPARE(cases.columns.size(), std::size_t(3));
     QCOMPARE(join(cases.columns[0]), a);
