@@ -21,19 +21,11 @@ bool is_name_shared(const MainWindow& main_window, const QString& name) {
 }
 
 bool check_names_unshared(QWidget* parent, const MainWindow& main_window, const QStringList& names) {
-    for (const QString& name : names) {
-        if (!is_name_shared(main_window, name))
-            continue;
-        QString plain = name;
-        if (plain.startsWith(QLatin1Char('~')))
-            plain.remove(0, 1);
-        QMessageBox::warning(parent, "Invalid Variable",
-                             "More than one column is named \"" + plain +
-                                 "\". Rename one of them (double-click its header) before "
-                                 "choosing it.");
-        return false;
-    }
-    return true;
+    const QString message = shared_name_message(main_window.data_sheet(), names);
+    if (message.isEmpty())
+        return true;
+    QMessageBox::warning(parent, "Invalid Variable", message);
+    return false;
 }
 
 bool check_conditions_differ_in_more_than_case(QWidget* parent, const QStringList& conditions) {

@@ -152,9 +152,6 @@ private:
     // Before the sheet or the window goes: the data question, then the
     // results question.
     bool may_discard();
-    // Compute: writes the computed cell texts, one per row, into the target
-    // variable, asking first when it exists (transform/compute.cpp).
-    void write_computed(const QString& target, const QStringList& texts);
 
     TruthTable truth_table;
     bool modified = false;

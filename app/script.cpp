@@ -17,6 +17,16 @@ QString ScriptLine::rest_after(int word) const {
     return text.mid(ends[static_cast<std::size_t>(word - 1)]).trimmed();
 }
 
+QString ScriptLine::expression_after(int word) const {
+    const int count = static_cast<int>(ends.size());
+    if (word < 0 || word >= count)
+        return QString();
+    if (word + 1 == count && quoted[static_cast<std::size_t>(word)])
+        return words[word];
+    const int start = word == 0 ? 0 : ends[static_cast<std::size_t>(word - 1)];
+    return text.mid(start, ends.back() - start).trimmed();
+}
+
 namespace {
 
 // Splits one line; false when a quote does not close.
@@ -130,6 +140,28 @@ QString script_words(const QStringList& words) {
     return written.join(QLatin1Char(' '));
 }
 
+QString script_expression(const QString& expression) {
+    std::vector<ScriptLine> lines;
+    QString error;
+    int error_line = 0;
+    if (!expression.contains(QLatin1Char('\n')) &&
+        split_script("x " + expression, lines, error, error_line) && lines.size() == 1 &&
+        lines[0].expression_after(1) == expression)
+        return expression;
+    QString quoted = expression;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return "\"" + quoted + "\"";
+}
+
+QString single_line(const QString& text) {
+    QString line = text;
+    for (QChar& c : line)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return line;
+}
+
 QString script_number_text(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
@@ -202,7 +234,7 @@ void run_line(ScriptContext& context, const ScriptLine& line) {
         (*command)(context, line);
         return;
     }
-    static const QStringList later{"save",     "new",       "compute", "recode",
+    static const QStringList later{"save",     "new",       "recode",
                                    "select",   "cancel",    "add",     "delete",
                                    "rename",   "set",       "necessary", "subset",
                                    "coincidence", "descriptives", "analytic"};

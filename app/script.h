@@ -38,6 +38,11 @@ struct ScriptLine {
     std::vector<bool> quoted; // per word: written in quotes (never a keyword)
     std::vector<int> ends;    // per word: the offset in `text` just after it
     QString rest_after(int word) const; // the raw text after that many words
+    // An expression that fills the rest of the line after that many words:
+    // the text as written up to the comment, or, when it is a single quoted
+    // word, that word (script_expression() writes it so when the plain text
+    // would not read back).
+    QString expression_after(int word) const;
     QString text;                       // the whole line as written
 };
 
@@ -65,6 +70,12 @@ double script_number(const ScriptLine& line, int index, const QString& what);
 QString script_word(const QString& word);
 // Words joined by blanks, each through script_word().
 QString script_words(const QStringList& words);
+// An expression as a script writes it at the end of a line: as it is when
+// expression_after() reads it back unchanged, else as one quoted word.
+QString script_expression(const QString& expression);
+// A script holds one command a line: an expression typed over several lines
+// is run and recorded with each line break as a blank.
+QString single_line(const QString& text);
 // A number as a script writes it: the shortest text that reads back as the
 // same double.
 QString script_number_text(double value);

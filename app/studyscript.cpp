@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSignalBlocker>
+#include <QTableWidget>
 
 namespace {
 
@@ -83,7 +85,12 @@ bool MainWindow::run_study_script(const QString& name, const QString& text) {
         return false;
     }
 
-    copy_sheet(sheet, table_sheet);
+    {
+        // Copying the script's sheet in is no edit of the user's: whether
+        // the data changed is the script's to say, below.
+        const QSignalBlocker blocker(ui->tableWidget);
+        copy_sheet(sheet, table_sheet);
+    }
     fit_columns_to_contents(ui->tableWidget);
     // The script ran with Extended Reports as it stood; its own extended
     // lines leave the check mark where they end.

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     load_prelude(engine, error);
     int written = 0;
     for (int r = 0; r < cases; ++r) {
-        const CaseValues c = read_case(mw, names, columns, r);
+        const CaseValues c = read_case(mw.data_sheet(), names, columns, r);
         if (c.status == CaseValues::complete && !compute_case(engine, expression, names, columns, c.values).isEmpty())
             ++written;
     }
@@ -56,12 +56,12 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> numeric;
     mw.get_variables(numeric, false);
-    const ConditionVariables variables = condition_variables(mw, numeric);
+    const ConditionVariables variables = condition_variables(mw.data_sheet(), numeric);
     QJSEngine select_engine;
     load_prelude(select_engine, error);
     int selected = 0;
     for (int r = 0; r < cases; ++r)
-        selected += condition_holds(select_engine, "A > 0.5 && X < 7", variables, mw, r);
+        selected += condition_holds(select_engine, "A > 0.5 && X < 7", variables, mw.data_sheet(), r);
     const qint64 select_ms = timer.elapsed();
 
     std::printf("compute %d cases: %lld ms; select if: %lld ms (%d selected); peak memory %ld MiB\n",

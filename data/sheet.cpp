@@ -72,6 +72,14 @@ void copy_sheet(const Sheet& from, Sheet& to) {
         for (int c = 0; c < from.column_count(); ++c)
             rows[at(r)].push_back(from.cell(r, c));
     to.load(names, rows);
+    // Loading shows a cell as a data file's cell is shown ("0.50" as 0.5);
+    // a copy keeps the texts as they are, such as Compute's two decimals.
+    for (int r = 0; r < from.row_count(); ++r)
+        for (int c = 0; c < from.column_count(); ++c) {
+            const QString& text = rows[at(r)][at(c)];
+            if (to.cell(r, c) != text)
+                to.set_cell(r, c, text);
+        }
     for (int r = 0; r < from.row_count(); ++r)
         if (!from.is_selected(r))
             to.set_selected(r, false);

@@ -1,5 +1,7 @@
 #include "data/variablechecks.h"
 
+#include "data/sheet.h"
+
 #include <cmath>
 
 namespace {
@@ -66,4 +68,18 @@ QString not_a_set_message(const QStringList& names,
                      "; calibrate it first (Variables > Compute, calibrate)";
     }
     return lines.join('\n');
+}
+
+QString shared_name_message(const Sheet& sheet, const QStringList& names) {
+    for (const QString& name : names) {
+        const QString plain = without_tilde(name);
+        int count = 0;
+        for (int c = 0; c < sheet.column_count() && count < 2; ++c)
+            if (sheet.column_name(c) == plain)
+                ++count;
+        if (count > 1)
+            return "More than one column is named \"" + plain +
+                   "\". Rename one of them (double-click its header) before choosing it.";
+    }
+    return QString();
 }

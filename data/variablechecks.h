@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class Sheet;
+
 // Solution terms are matched to conditions by name without regard to ASCII
 // letter case, so two chosen conditions whose names differ only in it (lit
 // and LIT; a "~" in front is ignored) would be confused. The refusal of the
@@ -22,3 +24,8 @@ QString letter_case_clash(const QStringList& conditions);
 // variable's values, 99 for a missing one.
 QString not_a_set_message(const QStringList& names,
                           const std::function<std::vector<float>(const std::string&)>& column);
+
+// A name two or more columns carry (a "~" in front is ignored) would be read
+// from the first of them only. The refusal of the first such name among
+// `names` ("More than one column is named ..."), or an empty text.
+QString shared_name_message(const Sheet& sheet, const QStringList& names);

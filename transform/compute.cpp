@@ -1,19 +1,15 @@
-// Variables > Compute.
+// Variables > Compute without its dialog: the computation the desktop and a
+// study script share.
 #include "transform/compute.h"
 
-#include "app/busy.h"
-#include "app/mainwindow.h"
-#include "transform/computedialog.h"
+#include "data/sheet.h"
+#include "data/variablechecks.h"
+#include "output/writer.h"
 #include "transform/prelude.h"
 #include "transform/scriptfunction.h"
-#include "transform/sheetcells.h"
-#include "ui_mainwindow.h"
 
-#include <QItemSelection>
 #include <QJSEngine>
-#include <QMessageBox>
-#include <QTableWidget>
-#include <algorithm>
+#include <QRegularExpression>
 
 namespace {
 
@@ -91,14 +87,14 @@ QString dualcal_message() {
            "dualcal(x,n1,n2,n3,n4).";
 }
 
-CaseValues read_case(const MainWindow& main_window, const QStringList& names,
+CaseValues read_case(const Sheet& sheet, const QStringList& names,
                      const std::vector<int>& columns, int row) {
     CaseValues result;
     result.values.assign(names.size(), 0.0);
     for (int i = 0; i < names.size(); ++i) {
         if (columns[i] < 0)
             continue; // no such column: the engine decides what the name means
-        const QString text = main_window.get_cell(row, columns[i]);
+        const QString text = sheet.cell(row, columns[i]);
         if (cell_is_missing(text)) {
             result.status = CaseValues::missing;
             return result;
@@ -113,10 +109,10 @@ CaseValues read_case(const MainWindow& main_window, const QStringList& names,
     return result;
 }
 
-QString check_cases(const MainWindow& main_window, const QStringList& names,
+QString check_cases(const Sheet& sheet, const QStringList& names,
                     const std::vector<int>& columns, int rows) {
     for (int r = 0; r < rows; ++r) {
-        const CaseValues c = read_case(main_window, names, columns, r);
+        const CaseValues c = read_case(sheet, names, columns, r);
         if (c.status == CaseValues::not_a_number)
             return not_a_number_message(names[c.bad_name], r, c.bad_text);
     }
@@ -175,28 +171,7 @@ QString compute_case(QJSEngine& engine, const QString& expression, const QString
     return cell_text(evaluate_case(engine, function, text, b, values));
 }
 
-// What Compute wrote is scrolled into view and selected, so that the user
-// sees the values at once, also in a wide sheet.
-static void show_computed_columns(QTableWidget* sheet, const QList<int>& written) {
-    QItemSelection selection;
-    int last = -1;
-    for (int column : written) {
-        if (column < 0 || sheet->rowCount() == 0)
-            continue;
-        selection.select(sheet->model()->index(0, column),
-                         sheet->model()->index(sheet->rowCount() - 1, column));
-        last = column;
-    }
-    if (last < 0)
-        return;
-    const int row = std::max(0, sheet->currentRow());
-    sheet->selectionModel()->setCurrentIndex(sheet->model()->index(row, last),
-                                             QItemSelectionModel::NoUpdate);
-    sheet->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    sheet->scrollTo(sheet->model()->index(row, last));
-}
-
-QString unknown_name(const QString& typed, const MainWindow& main_window, QJSEngine& engine) {
+QString unknown_name(const QString& typed, const Sheet& sheet, QJSEngine& engine) {
     static const QStringList words{"true",   "false",      "null", "undefined", "typeof",
                                    "void",   "instanceof", "in",   "new",       "this",
                                    "delete", "function",   "var",  "let",       "const",
@@ -239,7 +214,7 @@ QString unknown_name(const QString& typed, const MainWindow& main_window, QJSEng
             ++after;
         if (after < n && expression.at(after) == QLatin1Char('('))
             continue; // a function: one the engine lacks gives an error of its own
-        if (script_column(main_window, name) >= 0 || words.contains(name) ||
+        if (script_column(sheet, name) >= 0 || words.contains(name) ||
             global.hasProperty(name))
             continue; // a variable, a word of the language, a function or constant
         return name;
@@ -251,7 +226,7 @@ QString unknown_name_message(const QString& name) {
     return "There is no variable named " + name + "; the names are case-sensitive.";
 }
 
-ComputedTexts compute_texts(const MainWindow& main_window, QJSEngine& engine,
+ComputedTexts compute_texts(const Sheet& sheet, QJSEngine& engine,
                             const QString& expression, const QStringList& names,
                             const std::vector<int>& columns, int rows,
                             const std::function<bool(int)>& step) {
@@ -266,7 +241,7 @@ ComputedTexts compute_texts(const MainWindow& main_window, QJSEngine& engine,
             computed.cancelled = true;
             return computed;
         }
-        const CaseValues c = read_case(main_window, names, columns, r);
+        const CaseValues c = read_case(sheet, names, columns, r);
         if (c.status != CaseValues::complete) {
             computed.texts << QString();
             continue;
@@ -295,119 +270,108 @@ QString no_number_message(const ComputedTexts& computed) {
            (computed.error.isEmpty() ? QString() : "\n" + computed.error);
 }
 
-void MainWindow::on_actionCompute_triggered() {
-    std::vector<std::string> variables;
-    get_variables(variables, false);
-    ComputeDialog dialog(variables, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString target = dialog.target();
-    const QString expression = dialog.expression();
+ComputeCommand::ComputeCommand(const Sheet& sheet, const QString& target,
+                               const QString& expression)
+    : sheet(sheet), target(target), expression(expression) {}
 
-    QStringList names = expression_names(comparable_name(expression));
-    std::vector<int> columns;
+ComputeCommand::~ComputeCommand() = default;
+
+QString ComputeCommand::check() {
+    QStringList used = expression_names(expression);
+    used << target;
+    const QString shared = shared_name_message(sheet, used);
+    if (!shared.isEmpty())
+        return shared;
+    names = expression_names(comparable_name(expression));
+    columns.clear();
     for (const QString& name : names)
-        columns.push_back(script_column(*this, name));
-    const QString unusable = unusable_name(*this, expression);
-    if (!unusable.isEmpty()) {
-        QMessageBox::critical(this, "Compute Problem", unusable_name_message(unusable));
-        return;
-    }
+        columns.push_back(script_column(sheet, name));
+    const QString unusable = unusable_name(sheet, expression);
+    if (!unusable.isEmpty())
+        return unusable_name_message(unusable);
 
-    QJSEngine engine;
+    engine = std::make_unique<QJSEngine>();
     QString error;
-    if (!load_prelude(engine, error)) {
-        QMessageBox::critical(this, "Compute Problem", error);
-        return;
-    }
+    if (!load_prelude(*engine, error))
+        return error;
 
     const QString rewritten = rewrite_negations(expression);
     QStringList arguments;
     const DualcalForm form = split_dualcal(rewritten, arguments);
-    if (form == DualcalForm::malformed) {
-        QMessageBox::critical(this, "Compute Problem", dualcal_message());
-        return;
-    }
+    if (form == DualcalForm::malformed)
+        return dualcal_message();
     // A misspelt name or a placeholder left from the function list would
     // give a column of nan.
-    const QString unknown = unknown_name(expression, *this, engine);
-    if (!unknown.isEmpty()) {
-        QMessageBox::critical(this, "Compute Problem", unknown_name_message(unknown));
-        return;
-    }
+    const QString unknown = unknown_name(expression, sheet, *engine);
+    if (!unknown.isEmpty())
+        return unknown_name_message(unknown);
     // Every value is checked before anything is written, so a bad cell
     // leaves the sheet as it was.
-    const QString problem = check_cases(*this, names, columns, ui->tableWidget->rowCount());
-    if (!problem.isEmpty()) {
-        QMessageBox::critical(this, "Compute Problem", problem);
-        return;
-    }
+    const QString problem = check_cases(sheet, names, columns, sheet.row_count());
+    if (!problem.isEmpty())
+        return problem;
 
-    QStringList targets{target};
-    QStringList expressions{rewritten};
+    names_written = QStringList{target};
+    expressions = QStringList{rewritten};
     if (form == DualcalForm::valid) {
         const QString& x = arguments[0];
-        targets = QStringList{target + "HI", target + "LO"};
+        names_written = QStringList{target + "HI", target + "LO"};
         expressions = QStringList{
             "calibrate(" + x + "," + arguments[1] + "," + arguments[2] + "," + arguments[3] + ")",
             "calibrate(" + x + "," + arguments[4] + "," + arguments[3] + "," + arguments[2] + ")"};
     }
-    if (ui->tableWidget->rowCount() == 0)
-        on_actionAddCases_triggered();
-    if (ui->tableWidget->rowCount() == 0)
-        return;
-    // Every value is computed before anything is written, so that an
-    // expression giving no number at all, or Cancel in the progress dialog,
-    // leaves the sheet as it was.
-    const int rows = ui->tableWidget->rowCount();
-    std::vector<QStringList> results;
-    {
-        WorkProgress progress("Compute", "Computing " + target + "...", this);
-        const unsigned long long total = static_cast<unsigned long long>(rows) * expressions.size();
-        for (const QString& e : expressions) {
-            const unsigned long long before = static_cast<unsigned long long>(rows) * results.size();
-            ComputedTexts computed =
-                compute_texts(*this, engine, e, names, columns, rows,
-                              [&](int r) { return progress.step(before + r, total); });
-            if (computed.cancelled)
-                return;
-            const QString none = no_number_message(computed);
-            if (!none.isEmpty()) {
-                progress.finish();
-                QMessageBox::critical(this, "Compute Problem", none);
-                return;
-            }
-            results.push_back(std::move(computed.texts));
-        }
-    }
-
-    start_output();
-    output("compute: " + target + " = " + expression + "\n\n");
-    for (std::size_t i = 0; i < results.size(); ++i)
-        write_computed(targets[static_cast<int>(i)], results[i]);
-    set_modified(true);
-    QList<int> written;
-    for (const QString& t : targets)
-        written << column_index(t);
-    show_computed_columns(ui->tableWidget, written);
+    return QString();
 }
 
-void MainWindow::write_computed(const QString& target, const QStringList& texts) {
-    QTableWidget* sheet = ui->tableWidget;
-    int column = column_index(target);
-    if (column >= 0) {
-        if (QMessageBox::question(this, "Replace Variable",
-                                  "Variable " + target +
-                                      " exists. Replace it with computed values?",
-                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            return;
-    } else {
-        column = sheet->columnCount();
-        sheet->setColumnCount(column + 1);
-        set_column_name(column, target);
+bool ComputeCommand::compute(
+    const std::function<bool(unsigned long long, unsigned long long)>& step) {
+    // Every value is computed before anything is written, so that an
+    // expression giving no number at all, or a stop asked for, leaves the
+    // sheet as it was.
+    results.clear();
+    failure.clear();
+    const int rows = sheet.row_count();
+    const unsigned long long total = static_cast<unsigned long long>(rows) * expressions.size();
+    for (const QString& e : expressions) {
+        const unsigned long long before = static_cast<unsigned long long>(rows) * results.size();
+        std::function<bool(int)> row_step;
+        if (step)
+            row_step = [&](int r) { return step(before + static_cast<unsigned long long>(r), total); };
+        ComputedTexts computed = compute_texts(sheet, *engine, e, names, columns, rows, row_step);
+        if (computed.cancelled)
+            return false;
+        failure = no_number_message(computed);
+        if (!failure.isEmpty())
+            return true;
+        results.push_back(std::move(computed.texts));
     }
-    const BusyCursor busy;
-    const SortingPause pause(sheet);
-    for (int r = 0; r < sheet->rowCount() && r < texts.size(); ++r)
-        set_cell_text(sheet, r, column, texts[r]);
+    return true;
+}
+
+void ComputeCommand::write(Sheet& to, ResultsSink& sink) const {
+    sink.append("compute: " + target + " = " + expression + "\n\n");
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const QString& name = names_written[static_cast<int>(i)];
+        int column = sheet_column_index(to, name);
+        if (column < 0) {
+            to.add_column(name);
+            column = to.column_count() - 1;
+        }
+        const QStringList& texts = results[i];
+        for (int r = 0; r < to.row_count() && r < texts.size(); ++r)
+            to.set_cell(r, column, texts[r]);
+    }
+}
+
+QString compute_target_message(const Sheet& sheet, const QString& target) {
+    static const QRegularExpression name("^[A-Za-z][A-Za-z0-9_]*$");
+    if (!name.match(target).hasMatch())
+        return "The name " + target +
+               " cannot be computed: a new variable's name starts with a letter and holds only "
+               "letters, digits and _.";
+    const int column = sheet_column_index(sheet, target);
+    if (column >= 0 && sheet_column_numeric(sheet, column))
+        return "The variable " + target +
+               " exists. Compute writes a new variable or replaces one that holds text.";
+    return QString();
 }

@@ -6,10 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
-class MainWindow;
 class QJSEngine;
+class ResultsSink;
+class Sheet;
 
 // The names an expression refers to, left to right, repeats included: a name
 // starts at a letter and runs over letters, digits and "_"; a name directly
@@ -33,19 +35,19 @@ struct CaseValues {
     int bad_name = -1;          // the name whose cell is not a number
     QString bad_text;
 };
-CaseValues read_case(const MainWindow& main_window, const QStringList& names,
+CaseValues read_case(const Sheet& sheet, const QStringList& names,
                      const std::vector<int>& columns, int row);
 
 // The refusal for the first case whose referenced cell holds no number, or
 // an empty text when every case can be computed.
-QString check_cases(const MainWindow& main_window, const QStringList& names,
+QString check_cases(const Sheet& sheet, const QStringList& names,
                     const std::vector<int>& columns, int rows);
 
 // The first name of the expression that is no variable of the sheet, no
 // word of the language and nothing the engine knows (a function or constant
 // of the prelude or of the language, a property after "."); empty when
 // there is none. Numbers and quoted text hold no names.
-QString unknown_name(const QString& expression, const MainWindow& main_window, QJSEngine& engine);
+QString unknown_name(const QString& expression, const Sheet& sheet, QJSEngine& engine);
 // "There is no variable named GDP; the names are case-sensitive."
 QString unknown_name_message(const QString& name);
 
@@ -57,7 +59,7 @@ struct ComputedTexts {
 };
 // Compiles the expression once and computes every row; `step`, when given,
 // is asked before each row and stops the work by returning false.
-ComputedTexts compute_texts(const MainWindow& main_window, QJSEngine& engine,
+ComputedTexts compute_texts(const Sheet& sheet, QJSEngine& engine,
                             const QString& expression, const QStringList& names,
                             const std::vector<int>& columns, int rows,
                             const std::function<bool(int)>& step = nullptr);
@@ -72,3 +74,48 @@ QString no_number_message(const ComputedTexts& computed);
 // "nan".
 QString compute_case(QJSEngine& engine, const QString& expression, const QStringList& names,
                      const std::vector<int>& columns, const std::vector<double>& values);
+
+// Variables > Compute as one command on a sheet: the desktop runs it with
+// its dialog's answers and a study script's compute line with its words, so
+// that both check, compute and write alike.
+class ComputeCommand {
+public:
+    ComputeCommand(const Sheet& sheet, const QString& target, const QString& expression);
+    ~ComputeCommand();
+    ComputeCommand(const ComputeCommand&) = delete;
+    ComputeCommand& operator=(const ComputeCommand&) = delete;
+
+    // The refusal of the expression on this sheet (the text of the "Compute
+    // Problem" box, or of "Invalid Variable" for a name two columns share),
+    // or an empty text. Nothing is computed yet.
+    QString check();
+    // The variables written: the target, or the target with "HI" and "LO"
+    // for the dualcal form. Known after check().
+    const QStringList& targets() const { return names_written; }
+    // Computes every case of every target before anything is written.
+    // False when `step` (done, total) stopped the work; error() then stays
+    // empty. The refusal of an expression that gives no number is error().
+    bool compute(const std::function<bool(unsigned long long, unsigned long long)>& step = nullptr);
+    const QString& error() const { return failure; }
+    // Appends the report ("compute: T = EXPR") and writes the computed
+    // columns, replacing a target that exists and adding one that does not.
+    void write(Sheet& sheet, ResultsSink& sink) const;
+
+private:
+    const Sheet& sheet;
+    QString target;
+    QString expression;
+    std::unique_ptr<QJSEngine> engine;
+    QStringList names;
+    std::vector<int> columns;
+    QStringList names_written;
+    QStringList expressions;
+    std::vector<QStringList> results;
+    QString failure;
+};
+
+// The refusal of a name Compute cannot write (the Compute dialog's OK stays
+// disabled for it): a name that does not start with a letter and run over
+// letters, digits and "_", or a numeric variable, which Compute never
+// overwrites by accident; empty when the name can be the target.
+QString compute_target_message(const Sheet& sheet, const QString& target);

@@ -26,6 +26,7 @@ public:
     Value(const QString& old_text, bool to_missing, const QString& new_value);
     bool matches(float x) const override;
     QString text() const override;
+    const QString& old() const { return old_text; }
 
 private:
     float old_value;
@@ -47,6 +48,8 @@ public:
             const QString& new_value);
     bool matches(float x) const override;
     QString text() const override;
+    const QString& low_end() const { return low_text; }
+    const QString& high_end() const { return high_text; }
 
 private:
     QString high_text;
@@ -61,6 +64,7 @@ public:
     LowestHigh(const QString& high_text, bool to_missing, const QString& new_value);
     bool matches(float x) const override;
     QString text() const override;
+    const QString& high_end() const { return high_text; }
 
 private:
     QString high_text;
@@ -73,6 +77,7 @@ public:
     LowHighest(const QString& low_text, bool to_missing, const QString& new_value);
     bool matches(float x) const override;
     QString text() const override;
+    const QString& low_end() const { return low_text; }
 
 private:
     QString low_text;

@@ -1,6 +1,6 @@
 #include "transform/scriptfunction.h"
 
-#include "app/mainwindow.h"
+#include "data/sheet.h"
 #include "transform/compute.h"
 #include "transform/prelude.h"
 
@@ -42,19 +42,17 @@ QString comparable_name(const QString& name) {
     return name.normalized(QString::NormalizationForm_C);
 }
 
-int script_column(const MainWindow& main_window, const QString& name) {
-    std::vector<std::string> headers;
-    main_window.get_columns(headers);
+int script_column(const Sheet& sheet, const QString& name) {
     const QString wanted = comparable_name(name);
-    for (std::size_t c = 0; c < headers.size(); ++c)
-        if (comparable_name(QString::fromStdString(headers[c])) == wanted)
-            return static_cast<int>(c);
+    for (int c = 0; c < sheet.column_count(); ++c)
+        if (comparable_name(sheet.column_name(c)) == wanted)
+            return c;
     return -1;
 }
 
-QString unusable_name(const MainWindow& main_window, const QString& expression) {
+QString unusable_name(const Sheet& sheet, const QString& expression) {
     for (const QString& name : expression_names(comparable_name(expression)))
-        if (!is_script_identifier(name) && script_column(main_window, name) >= 0)
+        if (!is_script_identifier(name) && script_column(sheet, name) >= 0)
             return name;
     return QString();
 }

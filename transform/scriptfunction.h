@@ -13,8 +13,8 @@
 #include <QString>
 #include <QStringList>
 
-class MainWindow;
 class QJSEngine;
+class Sheet;
 
 // The compiled function of `expression` with these parameter names, made on
 // the first call for this engine, expression and parameters and kept with
@@ -29,11 +29,11 @@ QJSValue script_function(QJSEngine& engine, const QString& expression,
 QString comparable_name(const QString& name);
 
 // The column whose header reads as `name` in that form, or -1.
-int script_column(const MainWindow& main_window, const QString& name);
+int script_column(const Sheet& sheet, const QString& name);
 
 // The first name the expression uses that is a column of the sheet but can
 // be no variable of the script language (in, new, NaN, undefined), or an
 // empty text. Such a column would silently give the language's own meaning
 // to the name, so the commands refuse it with unusable_name_message().
-QString unusable_name(const MainWindow& main_window, const QString& expression);
+QString unusable_name(const Sheet& sheet, const QString& expression);
 QString unusable_name_message(const QString& name);

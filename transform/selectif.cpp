@@ -1,21 +1,17 @@
-// Cases > Select If and Cancel Selection.
+// Cases > Select If and Cancel Selection without their dialog: the
+// judgement of the cases the desktop and a study script share.
 #include "transform/selectif.h"
 
-#include "app/busy.h"
-#include "app/mainwindow.h"
+#include "data/sheet.h"
+#include "data/variablechecks.h"
+#include "output/writer.h"
 #include "transform/compute.h"
 #include "transform/prelude.h"
 #include "transform/scriptfunction.h"
-#include "transform/selectifdialog.h"
-#include "transform/sheetcells.h"
-#include "ui_mainwindow.h"
 
 #include <QJSEngine>
-#include <QLabel>
-#include <QMessageBox>
-#include <QSignalBlocker>
 
-ConditionVariables condition_variables(const MainWindow& main_window,
+ConditionVariables condition_variables(const Sheet& sheet,
                                        const std::vector<std::string>& numeric) {
     ConditionVariables v;
     for (const std::string& name : numeric) {
@@ -23,16 +19,16 @@ ConditionVariables condition_variables(const MainWindow& main_window,
         if (!is_script_identifier(q))
             continue;
         v.names << q;
-        v.columns.push_back(main_window.column_index(q));
+        v.columns.push_back(sheet_column_index(sheet, q));
     }
     return v;
 }
 
-QString check_condition_cells(const MainWindow& main_window, const ConditionVariables& variables,
+QString check_condition_cells(const Sheet& sheet, const ConditionVariables& variables,
                               int rows) {
     for (int r = 0; r < rows; ++r)
         for (int i = 0; i < variables.names.size(); ++i) {
-            const QString text = main_window.get_cell(r, variables.columns[i]);
+            const QString text = sheet.cell(r, variables.columns[i]);
             double value = 0;
             if (!cell_is_missing(text) && !cell_number(text, value))
                 return not_a_number_message(variables.names[i], r, text);
@@ -114,12 +110,12 @@ PreparedCondition prepare_condition(QJSEngine& engine, const QString& condition,
     return p;
 }
 
-bool prepared_holds(QJSEngine& engine, PreparedCondition& p, const MainWindow& main_window,
+bool prepared_holds(QJSEngine& engine, PreparedCondition& p, const Sheet& sheet,
                     int row) {
     QJSValueList arguments;
     arguments.reserve(p.parameters.size());
     for (int column : p.columns) {
-        const QString cell = main_window.get_cell(row, column);
+        const QString cell = sheet.cell(row, column);
         double value = 0;
         if (!cell.isEmpty() && cell_number(cell, value))
             arguments << QJSValue(value);
@@ -138,102 +134,76 @@ bool prepared_holds(QJSEngine& engine, PreparedCondition& p, const MainWindow& m
 } // namespace
 
 bool condition_holds(QJSEngine& engine, const QString& condition,
-                     const ConditionVariables& variables, const MainWindow& main_window,
+                     const ConditionVariables& variables, const Sheet& sheet,
                      int row) {
     PreparedCondition p = prepare_condition(engine, condition, variables);
-    return prepared_holds(engine, p, main_window, row);
+    return prepared_holds(engine, p, sheet, row);
 }
 
 bool condition_rows(QJSEngine& engine, const QString& condition,
-                    const ConditionVariables& variables, const MainWindow& main_window,
+                    const ConditionVariables& variables, const Sheet& sheet,
                     int rows, std::vector<char>& holds, const std::function<bool(int)>& step) {
     PreparedCondition p = prepare_condition(engine, condition, variables);
     holds.assign(static_cast<std::size_t>(rows), 0);
     for (int r = 0; r < rows; ++r) {
         if (step && !step(r))
             return false;
-        holds[static_cast<std::size_t>(r)] = prepared_holds(engine, p, main_window, r) ? 1 : 0;
+        holds[static_cast<std::size_t>(r)] = prepared_holds(engine, p, sheet, r) ? 1 : 0;
     }
     return true;
 }
 
-void MainWindow::on_actionSelect_If_triggered() {
-    std::vector<std::string> numeric;
-    get_variables(numeric, false);
-    SelectIfDialog dialog(numeric, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString condition = dialog.expression();
+SelectIfCommand::SelectIfCommand(const Sheet& sheet, const QString& condition)
+    : sheet(sheet), condition(condition) {}
+
+SelectIfCommand::~SelectIfCommand() = default;
+
+QString SelectIfCommand::check() {
+    const QString shared = shared_name_message(sheet, expression_names(condition));
+    if (!shared.isEmpty())
+        return shared;
     const QString assignment = assignment_message(condition);
-    if (!assignment.isEmpty()) {
-        QMessageBox::critical(this, "Select If Problem", assignment);
-        return;
-    }
-    const ConditionVariables variables = condition_variables(*this, numeric);
-    const QString unusable = unusable_name(*this, condition);
-    if (!unusable.isEmpty()) {
-        QMessageBox::critical(this, "Select If Problem", unusable_name_message(unusable));
-        return;
-    }
-
-    QJSEngine engine;
+    if (!assignment.isEmpty())
+        return assignment;
+    std::vector<std::string> numeric;
+    for (int c = 0; c < sheet.column_count(); ++c)
+        if (sheet_column_numeric(sheet, c))
+            numeric.push_back(sheet.column_name(c).toStdString());
+    variables = condition_variables(sheet, numeric);
+    const QString unusable = unusable_name(sheet, condition);
+    if (!unusable.isEmpty())
+        return unusable_name_message(unusable);
+    engine = std::make_unique<QJSEngine>();
     QString error;
-    if (!load_prelude(engine, error)) {
-        QMessageBox::critical(this, "Select If Problem", error);
-        return;
-    }
-    QTableWidget* sheet = ui->tableWidget;
+    if (!load_prelude(*engine, error))
+        return error;
     // Checked first, so that a bad cell leaves the selection as it was.
-    const QString problem = check_condition_cells(*this, variables, sheet->rowCount());
-    if (!problem.isEmpty()) {
-        QMessageBox::critical(this, "Select If Problem", problem);
-        return;
-    }
-
-    // Every case is judged before the selection changes, so that Cancel in
-    // the progress dialog leaves the selection as it was.
-    WorkProgress progress("Select If", "Selecting cases...", this);
-    const int rows = sheet->rowCount();
-    std::vector<char> selected_rows;
-    if (!condition_rows(engine, condition, variables, *this, rows, selected_rows, [&](int r) {
-            return progress.step(static_cast<unsigned long long>(r),
-                                 static_cast<unsigned long long>(rows));
-        }))
-        return;
-    progress.last_stage("Marking the cases...");
-
-    const bool was_modified = modified;
-    start_output();
-    output("select cases if " + condition + "\n\n");
-    ui->actionCancel_Selection->setEnabled(false);
-    int selected_count = 0;
-    {
-        // Selecting cases is no edit of the data.
-        const QSignalBlocker blocker(sheet);
-        const SortingPause pause(sheet);
-        for (int r = 0; r < rows; ++r) {
-            const bool selected = selected_rows[static_cast<std::size_t>(r)] != 0;
-            selected_count += selected ? 1 : 0;
-            if (!selected)
-                ui->actionCancel_Selection->setEnabled(true);
-            sheet_select_case(sheet, r, selected);
-        }
-    }
-    set_modified(was_modified);
-    // How many cases the analyses will read, where the user looks next.
-    selection_count->setText(selection_count_text(selected_count, sheet->rowCount()));
+    return check_condition_cells(sheet, variables, sheet.row_count());
 }
 
-void MainWindow::on_actionCancel_Selection_triggered() {
-    const bool was_modified = modified;
-    QTableWidget* sheet = ui->tableWidget;
-    {
-        const QSignalBlocker blocker(sheet);
-        const SortingPause pause(sheet);
-        for (int r = 0; r < sheet->rowCount(); ++r)
-            sheet_select_case(sheet, r, true);
+bool SelectIfCommand::judge(
+    const std::function<bool(unsigned long long, unsigned long long)>& step) {
+    const int rows = sheet.row_count();
+    std::function<bool(int)> row_step;
+    if (step)
+        row_step = [&](int r) {
+            return step(static_cast<unsigned long long>(r), static_cast<unsigned long long>(rows));
+        };
+    return condition_rows(*engine, condition, variables, sheet, rows, holds, row_step);
+}
+
+int SelectIfCommand::apply(Sheet& to, ResultsSink& sink) const {
+    sink.append("select cases if " + condition + "\n\n");
+    int selected = 0;
+    for (int r = 0; r < to.row_count() && r < static_cast<int>(holds.size()); ++r) {
+        const bool on = holds[static_cast<std::size_t>(r)] != 0;
+        selected += on ? 1 : 0;
+        to.set_selected(r, on);
     }
-    ui->actionCancel_Selection->setEnabled(false);
-    set_modified(was_modified);
-    selection_count->setText(selection_count_text(sheet->rowCount(), sheet->rowCount()));
+    return selected;
+}
+
+void cancel_selection(Sheet& sheet) {
+    for (int r = 0; r < sheet.row_count(); ++r)
+        sheet.set_selected(r, true);
 }

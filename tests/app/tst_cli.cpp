@@ -479,8 +479,8 @@ void TestCommandLine::run_refusals_data() {
     QTest::newRow("unknown command") << "analyse everything\n"
                                      << "study.lumbo:1: there is no command \"analyse\".";
     QTest::newRow("command not run yet")
-        << crisp + "compute Z = A * B\n"
-        << "study.lumbo:2: \"compute\" is a command of the desktop's scripts that lumbo run "
+        << crisp + "new from expression \"A*B\"\n"
+        << "study.lumbo:2: \"new\" is a command of the desktop's scripts that lumbo run "
            "cannot run yet.";
     QTest::newRow("truth table without data") << "truth table Y conditions A\n"
                                               << "study.lumbo:1: there are no data for truth "

@@ -266,13 +266,19 @@ void TestCompute::dualcal_needs_five_arguments() {
 void TestCompute::replace_variable_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("values");
-    QTest::newRow("replace") << int(QMessageBox::Yes) << QStringList{"1.30", "1.70", ""};
-    QTest::newRow("decline") << int(QMessageBox::No) << QStringList{"one", "two", "three"};
+    QTest::addColumn<QString>("report");
+    // A declined Compute is asked before anything is computed and reports
+    // nothing, so that the study script has no line to repeat.
+    QTest::newRow("replace") << int(QMessageBox::Yes) << QStringList{"1.30", "1.70", ""}
+                             << "compute: label = A + 1\n\n";
+    QTest::newRow("decline") << int(QMessageBox::No) << QStringList{"one", "two", "three"}
+                             << "";
 }
 
 void TestCompute::replace_variable() {
     QFETCH(int, answer);
     QFETCH(QStringList, values);
+    QFETCH(QString, report);
     MainWindow mw;
     open_data(mw, fixture("transform.csv"));
     QString title, text;
@@ -283,7 +289,7 @@ void TestCompute::replace_variable() {
     QCOMPARE(text, QString("Variable label exists. Replace it with computed values?"));
     QCOMPARE(column_texts(mw, "label"), values);
     QCOMPARE(sheet(mw)->columnCount(), 4);
-    QCOMPARE_TEXT(pane(mw), "compute: label = A + 1\n\n");
+    QCOMPARE_TEXT(pane(mw), report);
 }
 
 void TestCompute::empty_sheet_asks_for_cases() {
