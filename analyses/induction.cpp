@@ -4,6 +4,7 @@
 
 #include "data/sheet.h"
 #include "output/writer.h"
+#include "truthtable/batchtable.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 
@@ -205,4 +206,26 @@ StringData* analytic_induction(const Sheet& sheet, const InductionChoice& choice
     fill_induction_table(table, case_ids, choice, cases);
     rows = cases.rows;
     return case_ids;
+}
+
+std::vector<TableRow> induction_rows(const TruthTable& table, const std::vector<int>& codes) {
+    std::vector<TableRow> rows;
+    const std::size_t k = table.condition_names.size();
+    for (const CALC_DATA& row : table.rows) {
+        if (row.nexist == 0)
+            continue;
+        TableRow shown;
+        for (std::size_t j = 0; j < k; ++j) {
+            const bool present = (row.combination >> j) & 1;
+            const int code = j < codes.size() ? codes[j] : 0;
+            shown.name += present ? '1' : '0';
+            shown.conditions += (code == 1 && !present) || (code == -1 && present) ? '-'
+                                : present                                        ? '1'
+                                                                                 : '0';
+        }
+        shown.number = static_cast<double>(row.nexist);
+        shown.outcome = QStringLiteral("1");
+        rows.push_back(std::move(shown));
+    }
+    return rows;
 }

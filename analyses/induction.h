@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct TableRow;
 class ResultsSink;
 class Sheet;
 class StringData;
@@ -77,3 +78,8 @@ QString too_many_induction_conditions(int count);
 StringData* analytic_induction(const Sheet& sheet, const InductionChoice& choice,
                                const QString& case_variable, TruthTable& table,
                                std::vector<std::int32_t>& rows, ResultsSink& sink);
+
+// The rows the truth table window shows for the table of analytic induction:
+// the rows with cases, in the table's order, a condition whose code the row
+// contradicts shown as "-", every row coded "1".
+std::vector<TableRow> induction_rows(const TruthTable& table, const std::vector<int>& codes);

@@ -204,12 +204,17 @@ void analytic_induction_command(ScriptContext& c, const ScriptLine& line) {
     std::vector<std::int32_t> rows;
     c.case_ids.reset(
         analytic_induction(c.sheet, choice, case_variable, c.table, rows, c.sink));
-    // The truth table window now shows the cases that passed, for Run rather
-    // than the analyses of a truth table: those lines need a truth table line
-    // first.
-    c.have_table = false;
-    c.rows.clear();
+    // The truth table window now shows the cases that passed, for Run
+    // (run induction) rather than the analyses of a truth table.
+    c.have_table = true;
+    c.induction = true;
+    c.observed_only = false;
+    c.induction_rows = induction_rows(c.table, choice.codes);
+    c.rows = c.induction_rows;
     c.thresholds.reset();
+    c.policy = ChartPolicy::first;
+    c.chart_answers.clear();
+    c.expected.clear();
 }
 
 } // namespace

@@ -109,6 +109,12 @@ struct ScriptContext {
     // The table's rows as the truth table window would hold them: what
     // delete and code, code and delete row leave.
     std::vector<TableRow> rows;
+    // After analytic induction the table is the one its window shows in
+    // analysis mode: these rows first (Reset puts them back), deleted but
+    // never coded, and run by run induction rather than the truth table
+    // analyses.
+    bool induction = false;
+    std::vector<TableRow> induction_rows;
     // The thresholds of the last delete and code on this table; none until
     // one ran (a truth table line and reset forget them).
     std::optional<CodingThresholds> thresholds;

@@ -77,6 +77,7 @@ void truth_table(ScriptContext& c, const ScriptLine& line) {
                       [&c](const std::string& name) { return sheet_column(c.sheet, name); }, {},
                       observed_only);
     c.have_table = true;
+    c.induction = false;
     c.observed_only = observed_only;
     c.rows = table_rows(c.table);
     c.thresholds.reset();
@@ -106,6 +107,16 @@ void delete_and_code_command(ScriptContext& c, const ScriptLine& line) {
                                   "frequency 1 or more.")
                               .arg(TruthTable::max_conditions)};
     c.thresholds = thresholds;
+    if (c.induction) {
+        // The table of analytic induction is run as it stands: its window's
+        // Delete takes out the rows below the frequency and codes none.
+        c.rows.erase(std::remove_if(c.rows.begin(), c.rows.end(),
+                                    [&](const TableRow& row) {
+                                        return thresholds.frequency > row.number;
+                                    }),
+                     c.rows.end());
+        return;
+    }
     delete_and_code(c.rows, thresholds);
 }
 
@@ -172,7 +183,7 @@ void reset(ScriptContext& c, const ScriptLine& line) {
     if (line.words.size() != 3)
         throw ScriptError{"reset truth table takes nothing after it."};
     c.need_table("reset truth table");
-    c.rows = table_rows(c.table);
+    c.rows = c.induction ? c.induction_rows : table_rows(c.table);
     c.thresholds.reset();
 }
 
@@ -282,6 +293,40 @@ void run_analysis(ScriptContext& c, const CodedTruthTable& coded,
         throw ScriptError{"refused: " + QString::fromStdString(choices.refusal) + "."};
 }
 
+// Refuses the analyses of a truth table on the table of analytic induction,
+// whose window offers Run instead.
+void need_truth_table(const ScriptContext& c, const QString& command) {
+    if (c.induction)
+        throw ScriptError{"the table of analytic induction is run by run induction; " + command +
+                          " needs a truth table line first."};
+}
+
+// run induction: the truth table window's Run on the table of analytic
+// induction as its rows stand, every row minimised, the remainders the
+// constraints.
+void run_induction(ScriptContext& c, const ScriptLine& line) {
+    if (line.words.size() != 2)
+        throw ScriptError{"run induction takes nothing after it."};
+    if (!c.have_table || !c.induction)
+        throw ScriptError{"there is no table of analytic induction for run induction; run "
+                          "analytic induction first."};
+    const std::size_t k = c.table.condition_names.size();
+    for (const TableRow& row : c.rows)
+        if (k > 0 && row.conditions.find_first_not_of('-') == std::string::npos)
+            throw ScriptError{"Row with only dashes not allowed."};
+    const CodedTruthTable coded = coded_table(c);
+    ScriptChoices choices(c);
+    Writer writer(&c.sink);
+    QCA qca(choices, writer, coded.table, c.table, c.case_ids.get(), 0, coded.frequency_cutoff);
+    qca.minimize("1", "L", "", c.case_ids != nullptr, true);
+    if (!choices.error.isEmpty())
+        throw ScriptError{choices.error};
+    if (qca.too_many_primes)
+        throw ScriptError{"too many prime implicants; please use fewer conditions."};
+    if (!choices.refusal.empty())
+        throw ScriptError{"refused: " + QString::fromStdString(choices.refusal) + "."};
+}
+
 // expect NAME present|absent|either ...
 void expect(ScriptContext& c, const ScriptLine& line) {
     c.need_table("expect");
@@ -321,6 +366,7 @@ void standard_analyses(ScriptContext& c, const ScriptLine& line) {
         }
     }
     c.need_table("standard analyses");
+    need_truth_table(c, "standard analyses");
     for (const TableRow& row : c.rows)
         if (row.outcome.isEmpty())
             throw ScriptError{"the truth table is not coded; run delete and code first."};
@@ -373,6 +419,7 @@ void specify_analysis(ScriptContext& c, const ScriptLine& line) {
                               line.words[i] + "; the choices are true, false and dontcare."};
     }
     c.need_table("specify analysis");
+    need_truth_table(c, "specify analysis");
     run_analysis(c, coded_table(c),
                  [&](QCA& qca) { minimize_specified(qca, analysis, c.case_ids != nullptr); });
 }
@@ -394,6 +441,7 @@ void add_truth_table_script_commands(ScriptCommands& commands) {
     commands.add({"delete", "row"}, delete_row);
     commands.add({"reset", "truth", "table"}, reset);
     commands.add({"specify", "analysis"}, specify_analysis);
+    commands.add({"run", "induction"}, run_induction);
     commands.add({"chart"}, chart);
     commands.add({"expect"}, expect);
     commands.add({"standard", "analyses"}, standard_analyses);

@@ -136,7 +136,7 @@ void TruthTableWindow::fit_to_grid() {
 
 void TruthTableWindow::on_reset_clicked() {
     rebuild_grid();
-    if (!analysis_mode && main_window)
+    if (main_window)
         main_window->record("reset truth table");
 }
 
@@ -376,13 +376,13 @@ QStringList TruthTableWindow::row_names(int first, int count) const {
 }
 
 void TruthTableWindow::record_deleted_rows(int first, int count) {
-    if (analysis_mode || count <= 0)
+    if (count <= 0)
         return;
     main_window->record("delete row " + row_names(first, count).join(' '));
 }
 
 void TruthTableWindow::cell_changed(QTableWidgetItem* item) {
-    if (writing_cells || analysis_mode || !main_window)
+    if (writing_cells || !main_window)
         return;
     const int column = item->column();
     const QString row = row_names(item->row(), 1).value(0);
@@ -499,8 +499,11 @@ void TruthTableWindow::on_actionDelete_and_code_triggered() {
         t->model()->removeRows(run->first, run->second);
     t->setSortingEnabled(true);
 
-    if (analysis_mode)
+    if (analysis_mode) {
+        main_window->record("delete and code frequency " +
+                            script_number_text(thresholds.frequency));
         return;
+    }
     t->sortItems(consistency_column, Qt::DescendingOrder);
     t->setCurrentCell(0, consistency_column);
     QString line = "delete and code frequency " + script_number_text(thresholds.frequency) +
@@ -661,6 +664,11 @@ void TruthTableWindow::on_specifyAnalysis_clicked() {
                 grid_coded_table(t, outcome_column, main_window->file_name()), *truth_table,
                 string_data, 0, min_number());
         qca.minimize("1", "L", "", string_data != nullptr, true);
+        if (choices.cancelled || qca.too_many_primes)
+            return;
+        for (const QString& line : choices.script_lines)
+            main_window->record(line);
+        main_window->record("run induction");
         return;
     }
     AnalysisDialog dialog(this);

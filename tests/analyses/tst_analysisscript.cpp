@@ -6,6 +6,7 @@
 #include "analyses/subsuperwindow.h"
 #include "app/mainwindow.h"
 #include "app/script.h"
+#include "truthtable/truthtablewindow.h"
 #include "commands.h"
 #include "modal.h"
 #include "process.h"
@@ -121,6 +122,37 @@ Step menu(const char* action, const modal::Answer& answer) {
     };
 }
 
+// In the truth table window: Delete... with the frequency typed.
+Step delete_below(const QString& frequency) {
+    return [=](MainWindow& mw) {
+        modal::answer([=](QWidget* dialog) {
+            modal::set(dialog, "delete_edit", frequency);
+            modal::click(dialog, "ok");
+        });
+        mw.get_truth_table_window().findChild<QAction*>("actionDelete_and_code")->trigger();
+        QVERIFY(modal::wait_done());
+    };
+}
+
+// In the truth table window: Delete current row on a row.
+Step delete_grid_row(int row) {
+    return [=](MainWindow& mw) {
+        TruthTableWindow& w = mw.get_truth_table_window();
+        w.table()->setCurrentCell(row, 0);
+        w.findChild<QAction*>("actionDelete_current_row")->trigger();
+    };
+}
+
+// In the truth table window: Run (analysis mode), each tied chart answered.
+Step run_table(const QList<modal::Answer>& charts = {}) {
+    return [=](MainWindow& mw) {
+        for (const modal::Answer& chart : charts)
+            modal::answer(chart);
+        modal::click(&mw.get_truth_table_window(), "specifyAnalysis");
+        QVERIFY(modal::wait_done());
+    };
+}
+
 // In the subset/superset window: a click on a column's header.
 Step sort_by(int column) {
     return [=](MainWindow& mw) {
@@ -209,6 +241,32 @@ void TestAnalysisScript::desktop_and_script_agree_data() {
                        "\"case\"",
                        // the case variable stays chosen through Reset
                        "analytic induction Y < 0.8 conditions C either A present case \"case\""};
+    QTest::newRow("analytic induction run")
+        << "induction.csv" << 0 << true
+        << QList<Step>{menu("actionAnalytic_Induction",
+                            induction("Y", ">", "0.5", {"A", "B", "C"}, {"present", "", "absent"},
+                                      "case")),
+                       delete_grid_row(2), run_table(),
+                       menu("actionAnalytic_Induction",
+                            induction("Y", ">=", "0.5", {"A", "B", "C"}, {"", "", ""})),
+                       delete_below("2"), run_table()}
+        << QStringList{"analytic induction Y > 0.5 conditions A present B either C absent case "
+                       "\"case\"",
+                       "delete row 101", "run induction",
+                       "analytic induction Y >= 0.5 conditions A either B either C either case "
+                       "\"case\"",
+                       "delete and code frequency 2", "run induction"};
+    const modal::Answer every_prime = [](QWidget* w) {
+        modal::click(w, "selectAll");
+        modal::click(w, "ok");
+    };
+    QTest::newRow("analytic induction run, tied chart ticked")
+        << "cyclic.csv" << 0 << false
+        << QList<Step>{menu("actionAnalytic_Induction",
+                            induction("Y", ">", "0.5", {"A", "B", "C"}, {"", "", ""})),
+                       run_table({every_prime})}
+        << QStringList{"analytic induction Y > 0.5 conditions A either B either C either",
+                       "chart primes 1 2 3 4 5 6", "run induction"};
     const Step subsuper = menu("actionSubset_Superset_Analysis",
                                subset_superset("Y", {"A", "B", "C"}));
     QTest::newRow("subset superset as it comes")
@@ -363,6 +421,14 @@ void TestAnalysisScript::refusals_data() {
         << induction_data + "analytic induction Y > 0.5 conditions" +
                QString(" A present").repeated(17) + "\n"
         << "study.lumbo:2: A truth table can have at most 16 causal conditions; 17 were chosen.";
+    QTest::newRow("run induction without analytic induction")
+        << induction_data + "truth table Y conditions A B C\nrun induction\n"
+        << "study.lumbo:3: there is no table of analytic induction for run induction; run "
+           "analytic induction first.";
+    QTest::newRow("standard analyses of the table of analytic induction")
+        << induction_data + "analytic induction Y > 0.5 conditions A present\nstandard analyses\n"
+        << "study.lumbo:3: the table of analytic induction is run by run induction; standard "
+           "analyses needs a truth table line first.";
     QTest::newRow("descriptives of nothing")
         << descriptives_data + "descriptives\n"
         << "study.lumbo:2: descriptives needs at least one variable.";
