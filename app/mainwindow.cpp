@@ -1,10 +1,12 @@
 #include "app/mainwindow.h"
 
 #include "app/numstrtablewidgetitem.h"
+#include "app/script.h"
 #include "app/settings.h"
 #include "app/sheetheader.h"
 #include "data/datafile.h"
 #include "data/statfile.h"
+#include "transform/sheetedits.h"
 #include "truthtable/stringdata.h"
 #include "ui_mainwindow.h"
 
@@ -24,7 +26,6 @@
 namespace {
 // Add Cases creates empty rows; beyond this many the sheet stops being usable
 // long before memory runs out, so the dialog does not offer more.
-constexpr int max_cases_to_add = 1000000;
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -37,6 +38,7 @@ MainWindow::MainWindow(QWidget* parent)
     // window's widgets before the truth table window's namesakes.
     truth_table_window.setParent(this, truth_table_window.windowFlags());
     sub_super_window.setParent(this, sub_super_window.windowFlags());
+    ui->tableWidget->setItemDelegate(new SheetEditDelegate(ui->tableWidget));
     ui->tableWidget->horizontalHeader()->setSectionsMovable(true);
     ui->tableWidget->horizontalHeader()->viewport()->installEventFilter(this);
     // Installed after the rename filter, so that it sees a double-click first.
@@ -187,7 +189,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void MainWindow::on_tableWidget_cellChanged(int, int) { set_modified(true); }
+void MainWindow::on_tableWidget_cellChanged(int row, int column) {
+    // A cell the user typed into (the commands write theirs otherwise) is a
+    // line of the study script.
+    const auto* delegate = dynamic_cast<const SheetEditDelegate*>(ui->tableWidget->itemDelegate());
+    if (delegate && delegate->typing())
+        record(QString("set %1 ").arg(row + 1) + script_column_words(table_sheet, column) + " " +
+               script_word(table_sheet.cell(row, column)));
+    set_modified(true);
+}
 
 void MainWindow::on_tableWidget_itemSelectionChanged() { update_menus(); }
 
@@ -211,15 +221,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!ok || name.isEmpty() || name == current)
         return true;
 
-    std::vector<std::string> names;
-    get_columns(names);
-    const QString message = valid_var(name.toUtf8().constData(), names);
+    const QString old_words = script_column_words(table_sheet, column);
+    const QString message = rename_variable(table_sheet, column, name);
     if (!message.isEmpty()) {
         QMessageBox::critical(this, "Invalid Variable", message, QMessageBox::Ok);
         return true;
     }
     // A rename is not an edit of the data: the modified flag stays as it is.
-    ui->tableWidget->setHorizontalHeaderItem(column, new QTableWidgetItem(name));
+    record("rename " + old_words + " " + script_word(name));
     return true;
 }
 
@@ -229,8 +238,8 @@ void MainWindow::on_actionAddCases_triggered() {
                                        max_cases_to_add, 1, &ok);
     if (!ok)
         return;
-    QTableWidget* t = ui->tableWidget;
-    t->setRowCount(t->rowCount() + n);
+    table_sheet.add_rows(n);
+    record(QString("add cases %1").arg(n));
     set_modified(true);
 }
 
@@ -240,19 +249,12 @@ void MainWindow::on_actionAddVariable_triggered() {
         QInputDialog::getText(this, "Add Variable", "Variable:", QLineEdit::Normal, QString(), &ok);
     if (!ok || name.isEmpty())
         return;
-    std::vector<std::string> names;
-    get_columns(names);
-    const QString message = valid_var(name.toUtf8().constData(), names);
+    const QString message = add_variable(table_sheet, name);
     if (!message.isEmpty()) {
         QMessageBox::critical(this, "Invalid Variable", message, QMessageBox::Ok);
         return;
     }
-    QTableWidget* t = ui->tableWidget;
-    const int column = t->columnCount();
-    t->setColumnCount(column + 1);
-    set_column_name(column, name);
-    if (t->rowCount() == 0)
-        t->setRowCount(1);
+    record("add variable " + script_word(name));
     set_modified(true);
 }
 
@@ -263,7 +265,8 @@ void MainWindow::on_actionDeleteCase_triggered() {
     const int row = ui->tableWidget->currentRow();
     if (row < 0)
         return;
-    ui->tableWidget->removeRow(row);
+    table_sheet.remove_row(row);
+    record(QString("delete cases %1").arg(row + 1));
     set_modified(true);
 }
 
@@ -277,7 +280,8 @@ void MainWindow::on_actionDeleteVariable_triggered() {
         return;
     if (column < 0)
         return;
-    ui->tableWidget->removeColumn(column);
+    record("delete variable " + script_column_words(table_sheet, column));
+    table_sheet.remove_column(column);
     set_modified(true);
 }
 

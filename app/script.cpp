@@ -115,7 +115,8 @@ const QStringList& keywords() {
         "row",        "extended",    "on",           "off",        "sort",       "send",
         "thru",       "lowest",      "highest",      "missing",    "else",       "copy",
         "exclude",    "contradictory", "reset",     "positive",   "negative",   "dontcare",
-        "remainders", "true",        "false",        "cell",       "number",     "raw"};
+        "remainders", "true",        "false",        "cell",       "number",     "raw",
+        "column"};
     return words;
 }
 
@@ -234,9 +235,8 @@ void run_line(ScriptContext& context, const ScriptLine& line) {
         (*command)(context, line);
         return;
     }
-    static const QStringList later{"save",     "new",       "recode",
-                                   "select",   "cancel",    "add",     "delete",
-                                   "rename",   "set",       "necessary", "subset",
+    static const QStringList later{"new",       "select",   "cancel",    "add",     "delete",
+                                   "necessary", "subset",
                                    "coincidence", "descriptives", "analytic"};
     const QString command = line.words[0];
     if (!line.quoted[0] && later.contains(command))

@@ -116,3 +116,10 @@ void sheet_change_item(QTableWidget* t, int row, int column,
     change(item);
     t->setItem(row, column, item);
 }
+
+void SheetEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                     const QModelIndex& index) const {
+    setting = true;
+    QStyledItemDelegate::setModelData(editor, model, index);
+    setting = false;
+}

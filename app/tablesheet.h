@@ -2,6 +2,8 @@
 
 #include "data/sheet.h"
 
+#include <QStyledItemDelegate>
+
 #include <functional>
 
 class QTableWidget;
@@ -53,4 +55,18 @@ public:
 
 private:
     QTableWidget* table;
+};
+
+// The data sheet's item delegate: it says whether a cell is being set from
+// its editor, so that text the user typed (a line of the study script) is
+// told apart from cells the commands write.
+class SheetEditDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+    bool typing() const { return setting; }
+
+private:
+    mutable bool setting = false;
 };

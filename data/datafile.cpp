@@ -401,3 +401,32 @@ QString csv_field(const QString& text) {
     escaped.replace(QLatin1String("\""), QLatin1String("\\\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
+
+QByteArray sheet_csv(const Sheet& sheet) {
+    QString text;
+    const int columns = sheet.column_count();
+    for (int c = 0; c < columns; ++c) {
+        QString header = sheet.column_name(c);
+        header.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+        header.replace(QLatin1String("\""), QLatin1String("\\\""));
+        if (c > 0)
+            text += ',';
+        text += '"' + header + '"';
+    }
+    text += '\n';
+    for (int r = 0; r < sheet.row_count(); ++r) {
+        // An empty line would end the data when the file is read again: a
+        // row of one empty cell is written as an empty quoted field.
+        if (columns == 1 && sheet.cell(r, 0).isEmpty()) {
+            text += "\"\"\n";
+            continue;
+        }
+        for (int c = 0; c < columns; ++c) {
+            if (c > 0)
+                text += ',';
+            text += csv_field(sheet.cell(r, c));
+        }
+        text += '\n';
+    }
+    return text.toUtf8();
+}

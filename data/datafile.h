@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 #include <vector>
@@ -102,3 +103,7 @@ void parse_line(const char* line, std::vector<std::string>& fields, char delimit
 // holds a comma, a double quote or a backslash is quoted with quotes and
 // backslashes escaped, so that the reader gives it back unchanged.
 QString csv_field(const QString& text);
+
+// The sheet as File > Save writes it: a comma-separated UTF-8 text, the
+// names quoted on the first line, then one line per case.
+QByteArray sheet_csv(const Sheet& sheet);

@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTextStream>
 
 namespace {
 
@@ -101,6 +100,7 @@ bool MainWindow::open_file(const QString& name) {
 bool MainWindow::save_to(const QString& name) {
     if (!write_csv(name))
         return false;
+    record("save " + script_word(QFileInfo(name).absoluteFilePath()));
     fileName = name;
     setWindowTitle(name);
     modified = false;
@@ -142,36 +142,6 @@ void MainWindow::on_actionSave_triggered() {
 void MainWindow::on_actionSave_As_triggered() { save_as(); }
 
 bool MainWindow::write_csv(const QString& name) {
-    QByteArray bytes;
-    QTextStream out(&bytes);
-    out.setCodec("UTF-8");
-    const QTableWidget* sheet = ui->tableWidget;
-    const int columns = sheet->columnCount();
-    for (int c = 0; c < columns; ++c) {
-        const QTableWidgetItem* h = sheet->horizontalHeaderItem(c);
-        QString header = h ? h->text() : QString();
-        header.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-        header.replace(QLatin1String("\""), QLatin1String("\\\""));
-        if (c > 0)
-            out << ',';
-        out << '"' << header << '"';
-    }
-    out << '\n';
-    for (int r = 0; r < sheet->rowCount(); ++r) {
-        // An empty line would end the data when the file is read again: a
-        // row of one empty cell is written as an empty quoted field.
-        if (columns == 1 && get_cell(r, 0).isEmpty()) {
-            out << "\"\"\n";
-            continue;
-        }
-        for (int c = 0; c < columns; ++c) {
-            if (c > 0)
-                out << ',';
-            out << csv_field(get_cell(r, c));
-        }
-        out << '\n';
-    }
-    out.flush();
     // The old file stays whole until the new one is complete.
-    return write_whole_file(this, name, bytes);
+    return write_whole_file(this, name, sheet_csv(table_sheet));
 }

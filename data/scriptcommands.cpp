@@ -1,12 +1,14 @@
-// The data commands of a study script: open.
+// The data commands of a study script: open and save.
 
 #include "app/script.h"
 #include "data/datafile.h"
 #include "data/sheet.h"
+#include "data/statfile.h"
 #include "output/writer.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -43,6 +45,28 @@ void open(ScriptContext& c, const ScriptLine& line) {
     c.sheet_changed = false;
 }
 
+// save FILE
+void save(ScriptContext& c, const ScriptLine& line) {
+    if (line.words.size() != 2)
+        throw ScriptError{"save takes one file name (in quotes when it holds blanks)."};
+    const QString path = c.path(line.words[1]);
+    // What File > Save As refuses: the sheet is written as comma-separated
+    // text only.
+    if (statfile::is_stat_file(path))
+        throw ScriptError{"The data are saved as comma-separated text only; a file of that type "
+                          "would be overwritten with it. Please choose a name ending in .csv."};
+    QSaveFile file(path);
+    // The old file stays whole until the new one is complete.
+    if (!file.open(QIODevice::WriteOnly) || file.write(sheet_csv(c.sheet)) < 0 || !file.commit())
+        throw ScriptError{"cannot write \"" + line.words[1] + "\": " + file.errorString()};
+    c.data_file = path;
+    c.opened = true;
+    c.sheet_changed = false;
+}
+
 } // namespace
 
-void add_data_script_commands(ScriptCommands& commands) { commands.add({"open"}, open); }
+void add_data_script_commands(ScriptCommands& commands) {
+    commands.add({"open"}, open);
+    commands.add({"save"}, save);
+}

@@ -20,55 +20,6 @@
 
 namespace {
 
-// Adds one rule written as its list line ("1 through 5 -> 1", "missing -> 0",
-// "otherwise -> missing", "lowest through 3 -> 0", "4 through highest -> 1",
-// "5 -> 1") by filling the dialog's fields and pressing Add.
-void add_rule(QWidget* dialog, const QString& rule) {
-    const QStringList sides = rule.split(" -> ");
-    const QString old = sides[0];
-    const QString to = sides[1];
-    const QStringList words = old.split(' ');
-    if (old == "missing") {
-        modal::set(dialog, "missing_old", true);
-    } else if (old == "otherwise") {
-        modal::set(dialog, "radioButton", true);
-    } else if (words.size() == 3 && words[0] == "lowest") {
-        modal::set(dialog, "high", words[2]);
-    } else if (words.size() == 3 && words[2] == "highest") {
-        modal::set(dialog, "low", words[0]);
-    } else if (words.size() == 3) {
-        modal::set(dialog, "lh_low", words[0]);
-        modal::set(dialog, "lh_high", words[2]);
-    } else {
-        modal::set(dialog, "value_old_value", old);
-    }
-    if (to == "missing")
-        modal::set(dialog, "missing_new", true);
-    else
-        modal::set(dialog, "value_new_value", to);
-    modal::click(dialog, "add");
-}
-
-// Answers the Recode dialog: code a new variable from one variable, or
-// (new_name empty) recode the listed variables in place.
-modal::Answer recode_answer(const QStringList& rules, const QString& new_name,
-                            const QStringList& variables) {
-    return [=](QWidget* dialog) {
-        for (const QString& r : rules)
-            add_rule(dialog, r);
-        if (new_name.isEmpty()) {
-            modal::set(dialog, "recode", true);
-            auto* list = dialog->findChild<QListWidget*>("variables");
-            for (const QString& v : variables)
-                list->findItems(v, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
-        } else {
-            QTest::keyClicks(dialog->findChild<QLineEdit*>("new_variable"), new_name);
-            modal::set(dialog, "from", variables.first());
-        }
-        modal::press_ok(dialog);
-    };
-}
-
 QString echo(const QStringList& rules) { return "recode:\n" + rules.join('\n') + "\n\n"; }
 
 QPushButton* ok_button(QWidget& dialog) {

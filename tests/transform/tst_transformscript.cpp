@@ -9,9 +9,12 @@
 #include "data/sheet.h"
 #include "modal.h"
 #include "process.h"
+#include "sheet.h"
 #include "transform_helpers.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -41,11 +44,50 @@ QString sheet_state(const Sheet& sheet) {
     return lines.join('\n');
 }
 
-// One step of the desktop: a menu action and the answers to its dialogs.
+// One step of the desktop: what the user does (a menu action, by default)
+// and the answers to its dialogs.
 struct Step {
     const char* action;
     QList<modal::Answer> answers;
+    std::function<void(MainWindow&)> act = nullptr;
 };
+
+// A menu action on the cell made current first (Delete Case, Delete
+// Variable).
+Step at_cell(int row, int column, const char* action_name, const QList<modal::Answer>& answers) {
+    return {nullptr, answers, [=](MainWindow& mw) {
+                sheet(mw)->setCurrentCell(row, column);
+                action(mw, action_name)->trigger();
+            }};
+}
+
+// A double-click on a column's header, answered with the new name.
+Step rename_header(int column, const QString& name) {
+    return {nullptr, {modal::enter_text(name)}, [=](MainWindow& mw) {
+                QHeaderView* h = sheet(mw)->horizontalHeader();
+                const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2,
+                                h->height() / 2);
+                QTest::mouseDClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            }};
+}
+
+// Text typed into a cell through the sheet's editor, ended with Return.
+Step type_cell(int row, int column, const QString& text) {
+    return {nullptr, {}, [=](MainWindow& mw) {
+                QTableWidget* t = sheet(mw);
+                t->setCurrentCell(row, column);
+                t->edit(t->model()->index(row, column));
+                // The editor of an earlier cell may linger, closed, until deleted.
+                QLineEdit* editor = nullptr;
+                for (QLineEdit* e : t->viewport()->findChildren<QLineEdit*>())
+                    if (e->isVisible())
+                        editor = e;
+                QVERIFY(editor);
+                editor->selectAll();
+                QTest::keyClicks(editor, text);
+                QTest::keyClick(editor, Qt::Key_Return);
+            }};
+}
 
 } // namespace
 
@@ -62,6 +104,7 @@ private slots:
     void desktop_and_script_agree();
     void expressions_read_back_data();
     void expressions_read_back();
+    void save_writes_the_sheet();
     void refusals_data();
     void refusals();
 };
@@ -105,6 +148,42 @@ void TestTransformScript::desktop_and_script_agree_data() {
         << "transform.csv"
         << QList<Step>{calibrate, {"actionSelect_If", {select_if_answer("C > 0.1")}}}
         << QStringList{"compute C = calibrate(X, 10, 5, 0)", "select if C > 0.1"};
+
+    // recode.csv: X = 1, 3, 5, 6, 0; Z = 7, 99, empty, 2, 1.5.
+    QTest::newRow("recode into a new variable, every kind of rule")
+        << "recode.csv"
+        << QList<Step>{{"actionRecode",
+                        {recode_answer({"1 -> 1.50", "lowest through 0 -> 5", "2 through 3 -> high",
+                                        "6 through highest -> missing", "missing -> 0",
+                                        "otherwise -> 9"},
+                                       "R", {"X"})}}}
+        << QStringList{"recode X into R 1 -> 1.50; lowest thru 0 -> 5; 2 thru 3 -> high; "
+                       "6 thru highest -> missing; missing -> 0; else -> 9"};
+    QTest::newRow("recode in place")
+        << "recode.csv"
+        << QList<Step>{{"actionRecode",
+                        {recode_answer({"1 -> 2", "2 through 3 -> 9", "missing -> 0",
+                                        "lowest through 0 -> 5"},
+                                       QString(), {"X", "Z"})}}}
+        << QStringList{"recode X Z 1 -> 2; 2 thru 3 -> 9; missing -> 0; lowest thru 0 -> 5"};
+    QTest::newRow("variables and cases added, renamed, typed in, deleted")
+        << "recode.csv"
+        << QList<Step>{{"actionAddVariable", {modal::enter_text("W")}},
+                       {"actionAddCases", {modal::enter_int(2)}},
+                       type_cell(5, 2, "0.25"),
+                       type_cell(0, 0, "two words"),
+                       rename_header(1, "ZZ"),
+                       at_cell(1, 0, "actionDeleteCase", {modal::press_button(QMessageBox::Yes)}),
+                       at_cell(0, 0, "actionDeleteVariable",
+                               {modal::press_button(QMessageBox::Yes)}),
+                       {"actionRecode", {recode_answer({"otherwise -> 1"}, QString(), {"ZZ"})}}}
+        << QStringList{"add variable W", "add cases 2", "set 6 W 0.25", "set 1 X \"two words\"",
+                       "rename Z ZZ", "delete cases 2", "delete variable X",
+                       "recode ZZ else -> 1"};
+    QTest::newRow("compute on an empty sheet asks for cases")
+        << QString()
+        << QList<Step>{{"actionCompute", {compute_answer("T", "2/4"), modal::enter_int(2)}}}
+        << QStringList{"add cases 2", "compute T = 2/4"};
 }
 
 void TestTransformScript::desktop_and_script_agree() {
@@ -113,19 +192,24 @@ void TestTransformScript::desktop_and_script_agree() {
     QFETCH(QStringList, recorded);
 
     QTemporaryDir dir;
-    QVERIFY(QFile::copy(fixture(data), dir.filePath(data)));
     MainWindow mw;
     mw.show();
-    open_data(mw, dir.filePath(data));
+    if (!data.isEmpty()) {
+        QVERIFY(QFile::copy(fixture(data), dir.filePath(data)));
+        open_data(mw, dir.filePath(data));
+    }
     for (const Step& step : steps) {
         for (const modal::Answer& a : step.answers)
             modal::answer(a);
-        action(mw, step.action)->trigger();
+        if (step.act)
+            step.act(mw);
+        else
+            action(mw, step.action)->trigger();
         QVERIFY(modal::wait_done());
     }
     const QString expected = pane(mw);
     QVERIFY(!expected.isEmpty());
-    QCOMPARE(mw.recorded_script().mid(1), recorded);
+    QCOMPARE(mw.recorded_script().mid(data.isEmpty() ? 0 : 1).join('\n'), recorded.join('\n'));
 
     const QString script = dir.filePath("study.lumbo");
     modal::answer(modal::choose_file(script));
@@ -144,6 +228,32 @@ void TestTransformScript::desktop_and_script_agree() {
     QVERIFY(modal::wait_done());
     QCOMPARE_TEXT(pane(again), expected);
     QCOMPARE(sheet_state(again.data_sheet()), sheet_state(mw.data_sheet()));
+}
+
+// File > Save As writes the sheet; the script's save line writes the same
+// bytes, to the file named relative to the script.
+void TestTransformScript::save_writes_the_sheet() {
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(fixture("transform.csv"), dir.filePath("transform.csv")));
+    MainWindow mw;
+    mw.show();
+    open_data(mw, dir.filePath("transform.csv"));
+    modal::answer(compute_answer("C", "calibrate(X, 10, 5, 0)"));
+    run(mw, "actionCompute");
+    modal::answer(modal::choose_file(dir.filePath("saved.csv")));
+    run(mw, "actionSave_As");
+    modal::answer(modal::choose_file(dir.filePath("study.lumbo")));
+    run(mw, "actionSave_Script");
+    QCOMPARE(QString::fromUtf8(file_bytes(dir.filePath("study.lumbo"))),
+             QString("open transform.csv\ncompute C = calibrate(X, 10, 5, 0)\nsave saved.csv\n"));
+    const QByteArray desktop = file_bytes(dir.filePath("saved.csv"));
+    QVERIFY(QFile::remove(dir.filePath("saved.csv")));
+
+    const Run run = run_lumbo({"run", dir.filePath("study.lumbo")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE_TEXT(run.out, pane(mw));
+    QCOMPARE(file_bytes(dir.filePath("saved.csv")), desktop);
 }
 
 // An expression is written as it is when the rest of the line reads back as
@@ -220,6 +330,47 @@ void TestTransformScript::refusals_data() {
     QTest::newRow("select if of a text cell")
         << "open " + script_word(fixture("nonnumeric.csv")) + "\nselect if x > 0\n"
         << "study.lumbo:2: Case 2 of variable x holds \"n/a\", which is not a number.";
+    const QString recode = "open " + script_word(fixture("recode.csv")) + "\n";
+    QTest::newRow("recode without rules") << recode + "recode X\n"
+                                          << "study.lumbo:2: recode needs at least one rule, as "
+                                             "in 1 thru 5 -> 1.";
+    QTest::newRow("recode of a broken rule")
+        << recode + "recode X 1 thru -> 2\n"
+        << "study.lumbo:2: \"1 thru -> 2\" is no recode rule; the old values are a value, LOW "
+           "thru HIGH, lowest thru HIGH, LOW thru highest, missing or else.";
+    QTest::newRow("recode without a new value")
+        << recode + "recode X 1 ->\n"
+        << "study.lumbo:2: \"1 ->\" is no recode rule; a rule reads OLD -> NEW.";
+    QTest::newRow("recode of no variable") << recode + "recode GDP 1 -> 2\n"
+                                           << "study.lumbo:2: there is no variable named GDP";
+    QTest::newRow("recode into a numeric variable")
+        << recode + "recode X into Z 1 -> 2\n"
+        << "study.lumbo:2: recode cannot write Z: a new variable's name starts with a letter, "
+           "holds only letters, digits and _, and is no numeric variable's.";
+    QTest::newRow("rename to a name taken")
+        << recode + "rename X Z\n"
+        << "study.lumbo:2: There is already a variable with the name Z.";
+    QTest::newRow("rename to a bad name")
+        << recode + "rename X 1a\n" << "study.lumbo:2: The first character must be a letter.";
+    QTest::newRow("add variable taken")
+        << recode + "add variable X\n"
+        << "study.lumbo:2: There is already a variable with the name X.";
+    QTest::newRow("delete variable of no variable")
+        << recode + "delete variable GDP\n" << "study.lumbo:2: there is no variable named GDP";
+    QTest::newRow("delete variable of another column")
+        << recode + "delete variable X column 2\n" << "study.lumbo:2: column 2 is not named X.";
+    QTest::newRow("add no cases")
+        << recode + "add cases 0\n"
+        << "study.lumbo:2: the number of cases must be a whole number from 1 to 1000000.";
+    QTest::newRow("delete a case beyond the sheet")
+        << recode + "delete cases 9\n"
+        << "study.lumbo:2: the row must be a whole number from 1 to 5.";
+    QTest::newRow("set a cell of no variable") << recode + "set 1 GDP 3\n"
+                                               << "study.lumbo:2: there is no variable named GDP";
+    QTest::newRow("save as a statistics file")
+        << recode + "save out.sav\n"
+        << "study.lumbo:2: The data are saved as comma-separated text only; a file of that type "
+           "would be overwritten with it. Please choose a name ending in .csv.";
     QTest::newRow("cancel selection of something")
         << open + "cancel selection now\n"
         << "study.lumbo:2: cancel selection takes nothing after it.";
