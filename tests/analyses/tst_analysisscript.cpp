@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -140,6 +141,24 @@ Step delete_grid_row(int row) {
         TruthTableWindow& w = mw.get_truth_table_window();
         w.table()->setCurrentCell(row, 0);
         w.findChild<QAction*>("actionDelete_current_row")->trigger();
+    };
+}
+
+// In the truth table window: a text typed into a cell, as a user types it.
+Step type_cell(int row, int column, const QString& text) {
+    return [=](MainWindow& mw) {
+        QTableWidget* t = mw.get_truth_table_window().table();
+        t->setCurrentCell(row, column);
+        t->edit(t->currentIndex());
+        QLineEdit* editor = nullptr;
+        for (auto* e : t->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!editor->isVisible());
     };
 }
 
@@ -267,6 +286,13 @@ void TestAnalysisScript::desktop_and_script_agree_data() {
                        run_table({every_prime})}
         << QStringList{"analytic induction Y > 0.5 conditions A either B either C either",
                        "chart primes 1 2 3 4 5 6", "run induction"};
+    QTest::newRow("analytic induction run, cells typed")
+        << "induction.csv" << 0 << false
+        << QList<Step>{menu("actionAnalytic_Induction",
+                            induction("Y", ">", "0.5", {"A", "B", "C"}, {"", "", ""})),
+                       type_cell(0, 4, "0"), type_cell(1, 2, "-"), run_table()}
+        << QStringList{"analytic induction Y > 0.5 conditions A either B either C either",
+                       "code 110 0", "cell 101 C -", "run induction"};
     const Step subsuper = menu("actionSubset_Superset_Analysis",
                                subset_superset("Y", {"A", "B", "C"}));
     QTest::newRow("subset superset as it comes")
