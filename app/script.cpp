@@ -235,13 +235,7 @@ void run_line(ScriptContext& context, const ScriptLine& line) {
         (*command)(context, line);
         return;
     }
-    static const QStringList later{"new",       "select",   "cancel",    "add",     "delete",
-                                   "necessary", "subset",
-                                   "coincidence", "descriptives", "analytic"};
     const QString command = line.words[0];
-    if (!line.quoted[0] && later.contains(command))
-        throw ScriptError{"\"" + command +
-                          "\" is a command of the desktop's scripts that lumbo run cannot run yet."};
     throw ScriptError{"there is no command \"" + command + "\"."};
 }
 

@@ -98,7 +98,8 @@ bool MainWindow::run_study_script(const QString& name, const QString& text) {
     ui->actionExtended_Reports->setChecked(context.extended);
     if (context.opened) {
         fileName = context.data_file;
-        setWindowTitle(fileName);
+        // A sheet that belongs to no file (New From Expression) is untitled.
+        setWindowTitle(fileName.isEmpty() ? QString("Untitled") : fileName);
         set_modified(context.sheet_changed);
     } else if (context.sheet_changed) {
         set_modified(true);

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     QTableWidget* sheet = mw.findChild<QTableWidget*>("tableWidget");
     QElapsedTimer timer;
     timer.start();
-    build_expression_sheet(mw, sheet, parsed.tree, names);
+    build_expression_sheet(mw.data_sheet(), parsed.tree, names);
     const qint64 ms = timer.elapsed();
     std::printf("new from expression, %d variables: %d rows in %lld ms, peak memory %ld MiB\n",
                 static_cast<int>(names.size()), sheet->rowCount(), static_cast<long long>(ms),

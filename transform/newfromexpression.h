@@ -6,9 +6,11 @@
 #include "transform/boolexpr.h"
 
 #include <QString>
+#include <string>
+#include <vector>
 
-class MainWindow;
-class QTableWidget;
+class ResultsSink;
+class Sheet;
 
 // Each variable doubles the rows. Measured: 16 variables (65,536 rows) build
 // in about 5 s with 420 MiB at peak; 18 variables take 33 s and 1.8 GiB, and
@@ -20,5 +22,18 @@ QString too_many_variables_message(int variables);
 
 // Replaces the sheet's contents with the truth table of the tree: one column
 // per variable (first variable the most significant bit) and "y".
-void build_expression_sheet(MainWindow& main_window, QTableWidget* sheet,
-                            const boolexpr::node& tree, const std::vector<std::string>& names);
+void build_expression_sheet(Sheet& sheet, const boolexpr::node& tree,
+                            const std::vector<std::string>& names);
+
+// The expression of New From Expression read for its sheet: the refusal (the
+// "Parsing Error" box's text) of an expression that cannot be read or has
+// too many variables, else an empty text with `parsed` and `names` (the
+// sheet's variables) filled. A leading part that is an expression is read;
+// the message for the rest is boolexpr::message(parsed).
+QString read_sheet_expression(const QString& text, boolexpr::ParseResult& parsed,
+                              std::vector<std::string>& names);
+// Builds the sheet of the expression read and appends the report ("new from
+// expression: TEXT").
+void new_from_expression(Sheet& sheet, ResultsSink& sink, const QString& text,
+                         const boolexpr::ParseResult& parsed,
+                         const std::vector<std::string>& names);

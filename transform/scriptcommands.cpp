@@ -5,6 +5,7 @@
 #include "data/sheet.h"
 #include "data/variablechecks.h"
 #include "transform/compute.h"
+#include "transform/newfromexpression.h"
 #include "transform/recode.h"
 #include "transform/rule.h"
 #include "transform/selectif.h"
@@ -208,6 +209,36 @@ void set_line(ScriptContext& c, const ScriptLine& line) {
     c.sheet_changed = true;
 }
 
+// new from expression "EXPRESSION" [VARIABLE...]
+void new_from_expression_line(ScriptContext& c, const ScriptLine& line) {
+    if (line.words.size() < 4 || line.words[3].isEmpty())
+        throw ScriptError{"new from expression takes the expression, in quotes when it holds "
+                          "blanks, and may name its variables after it."};
+    const QString text = line.words[3];
+    boolexpr::ParseResult parsed;
+    std::vector<std::string> names;
+    const QString refused = read_sheet_expression(text, parsed, names);
+    if (!refused.isEmpty())
+        throw ScriptError{refused};
+    // The variables after the expression, when given, are the sheet's
+    // columns as the desktop makes them: a check for the reader.
+    const QStringList listed = line.words.mid(4);
+    QStringList variables;
+    for (const std::string& name : names)
+        variables << QString::fromStdString(name);
+    if (!listed.isEmpty() && listed != variables)
+        throw ScriptError{"the variables of the expression are " + variables.join(' ') +
+                          ", in that order."};
+    new_from_expression(c.sheet, c.sink, text, parsed, names);
+    // A new sheet that belongs to no file, as after the desktop's command.
+    c.data_file.clear();
+    c.have_data = true;
+    c.opened = true;
+    c.sheet_changed = true;
+    c.have_table = false;
+    c.rows.clear();
+}
+
 } // namespace
 
 void add_transform_script_commands(ScriptCommands& commands) {
@@ -221,4 +252,5 @@ void add_transform_script_commands(ScriptCommands& commands) {
     commands.add({"add", "cases"}, add_cases);
     commands.add({"delete", "cases"}, delete_cases);
     commands.add({"set"}, set_line);
+    commands.add({"new", "from", "expression"}, new_from_expression_line);
 }

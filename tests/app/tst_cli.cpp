@@ -478,10 +478,8 @@ void TestCommandLine::run_refusals_data() {
                                       << "study.lumbo:2: a quote is not closed.";
     QTest::newRow("unknown command") << "analyse everything\n"
                                      << "study.lumbo:1: there is no command \"analyse\".";
-    QTest::newRow("command not run yet")
-        << crisp + "new from expression \"A*B\"\n"
-        << "study.lumbo:2: \"new\" is a command of the desktop's scripts that lumbo run "
-           "cannot run yet.";
+    QTest::newRow("command of no such form")
+        << crisp + "select cases\n" << "study.lumbo:2: there is no command \"select\".";
     QTest::newRow("truth table without data") << "truth table Y conditions A\n"
                                               << "study.lumbo:1: there are no data for truth "
                                                  "table; open a data file first.";

@@ -184,6 +184,13 @@ void TestTransformScript::desktop_and_script_agree_data() {
         << QString()
         << QList<Step>{{"actionCompute", {compute_answer("T", "2/4"), modal::enter_int(2)}}}
         << QStringList{"add cases 2", "compute T = 2/4"};
+    QTest::newRow("new from expression, then compute and select if")
+        << "transform.csv"
+        << QList<Step>{{"actionNew_From_Expression", {modal::enter_text("A*B + ~c")}},
+                       {"actionCompute", {compute_answer("z", "fuzzyor(a, y)")}},
+                       {"actionSelect_If", {select_if_answer("z == 1")}}}
+        << QStringList{"new from expression \"A*B + ~c\" a b c", "compute z = fuzzyor(a, y)",
+                       "select if z == 1"};
 }
 
 void TestTransformScript::desktop_and_script_agree() {
@@ -371,6 +378,19 @@ void TestTransformScript::refusals_data() {
         << recode + "save out.sav\n"
         << "study.lumbo:2: The data are saved as comma-separated text only; a file of that type "
            "would be overwritten with it. Please choose a name ending in .csv.";
+    QTest::newRow("new from expression of no expression")
+        << "new from expression \"+a\"\n" << "study.lumbo:1: invalid expression";
+    QTest::newRow("new from expression unclosed")
+        << "new from expression \"(a*b\"\n" << "study.lumbo:1: expectation_failure at ''";
+    QTest::newRow("new from expression of too many variables")
+        << "new from expression " + QStringList({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
+                                                 "k", "l", "m", "n", "o", "p", "q"})
+                                        .join('*') +
+               "\n"
+        << "study.lumbo:1: An expression may use at most 16 variables; this one uses 17.";
+    QTest::newRow("new from expression of other variables")
+        << "new from expression A*B b a\n"
+        << "study.lumbo:1: the variables of the expression are a b, in that order.";
     QTest::newRow("cancel selection of something")
         << open + "cancel selection now\n"
         << "study.lumbo:2: cancel selection takes nothing after it.";
