@@ -116,7 +116,7 @@ const QStringList& keywords() {
         "thru",       "lowest",      "highest",      "missing",    "else",       "copy",
         "exclude",    "contradictory", "reset",     "positive",   "negative",   "dontcare",
         "remainders", "true",        "false",        "cell",       "number",     "raw",
-        "column"};
+        "column",     "run"};
     return words;
 }
 

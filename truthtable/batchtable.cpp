@@ -77,6 +77,19 @@ std::vector<TableRow> table_rows(const TruthTable& tt) {
     return rows;
 }
 
+void delete_rare_rows(std::vector<TableRow>& rows, double frequency) {
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const TableRow& row) { return frequency > row.number; }),
+               rows.end());
+}
+
+bool only_dashes(const TableRow& row) {
+    return std::all_of(row.conditions.begin(), row.conditions.end(),
+                       [](char c) { return c == '-'; });
+}
+
+void minimize_induction(QCA& qca, bool write_cases) { qca.minimize("1", "L", "", write_cases, true); }
+
 void delete_and_code(std::vector<TableRow>& rows, const CodingThresholds& thresholds) {
     // The codes are shared texts, so that a large table holds no copy per row.
     static const QString one = QStringLiteral("1"), zero = QStringLiteral("0");

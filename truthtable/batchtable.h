@@ -84,6 +84,17 @@ struct TableRow {
 // the window shows after the truth table command or Reset.
 std::vector<TableRow> table_rows(const TruthTable& tt);
 
+// Delete on the rows of analytic induction: those with fewer cases than the
+// frequency threshold go; nothing is coded.
+void delete_rare_rows(std::vector<TableRow>& rows, double frequency);
+
+// Whether a row shows "-" in every condition cell, which Run refuses.
+bool only_dashes(const TableRow& row);
+
+// Run after analytic induction: the rows coded 1 minimised, the remainders
+// treated as false, no don't cares, a plain report.
+void minimize_induction(QCA& qca, bool write_cases);
+
 // Delete and code on the rows left: those with fewer cases than the
 // frequency threshold go, the others are coded "1" or "0" by coded_positive().
 void delete_and_code(std::vector<TableRow>& rows, const CodingThresholds& thresholds);

@@ -110,11 +110,7 @@ void delete_and_code_command(ScriptContext& c, const ScriptLine& line) {
     if (c.induction) {
         // The table of analytic induction is run as it stands: its window's
         // Delete takes out the rows below the frequency and codes none.
-        c.rows.erase(std::remove_if(c.rows.begin(), c.rows.end(),
-                                    [&](const TableRow& row) {
-                                        return thresholds.frequency > row.number;
-                                    }),
-                     c.rows.end());
+        delete_rare_rows(c.rows, thresholds.frequency);
         return;
     }
     delete_and_code(c.rows, thresholds);
@@ -310,15 +306,14 @@ void run_induction(ScriptContext& c, const ScriptLine& line) {
     if (!c.have_table || !c.induction)
         throw ScriptError{"there is no table of analytic induction for run induction; run "
                           "analytic induction first."};
-    const std::size_t k = c.table.condition_names.size();
     for (const TableRow& row : c.rows)
-        if (k > 0 && row.conditions.find_first_not_of('-') == std::string::npos)
+        if (only_dashes(row))
             throw ScriptError{"Row with only dashes not allowed."};
     const CodedTruthTable coded = coded_table(c);
     ScriptChoices choices(c);
     Writer writer(&c.sink);
     QCA qca(choices, writer, coded.table, c.table, c.case_ids.get(), 0, coded.frequency_cutoff);
-    qca.minimize("1", "L", "", c.case_ids != nullptr, true);
+    minimize_induction(qca, c.case_ids != nullptr);
     if (!choices.error.isEmpty())
         throw ScriptError{choices.error};
     if (qca.too_many_primes)

@@ -545,13 +545,6 @@ void TruthTableWindow::on_actionSave_as_CSV_triggered() {
 
 // ----------------------------------------------------------- minimisation
 
-double TruthTableWindow::min_number() const {
-    double lowest = 10000;
-    for (int r = 0; r < ui->tableWidget->rowCount(); ++r)
-        lowest = std::min(lowest, cell_value(r, number_column));
-    return lowest;
-}
-
 std::vector<TableRow> TruthTableWindow::grid_rows() const {
     const QTableWidget* t = ui->tableWidget;
     const int k = number_column;
@@ -644,26 +637,19 @@ void TruthTableWindow::prepare(QCA& qca, const CodedTable& coded, bool exclusion
 }
 
 void TruthTableWindow::on_specifyAnalysis_clicked() {
-    QTableWidget* t = ui->tableWidget;
     if (analysis_mode) {
-        const int k = number_column;
-        for (int r = 0; r < t->rowCount(); ++r) {
-            int dashes = 0;
-            for (int j = 0; j < k; ++j) {
-                const QTableWidgetItem* item = t->item(r, j);
-                dashes += item && item->text() == QLatin1String("-") ? 1 : 0;
-            }
-            if (dashes == k) {
-                QMessageBox::critical(this, "Invalid Row", "Row with only dashes not allowed.",
-                                      QMessageBox::Ok);
-                return;
-            }
+        const std::vector<TableRow> rows = grid_rows();
+        if (std::any_of(rows.begin(), rows.end(), only_dashes)) {
+            QMessageBox::critical(this, "Invalid Row", "Row with only dashes not allowed.",
+                                  QMessageBox::Ok);
+            return;
         }
         DialogChoices choices(this);
-        QCA qca(choices, Writer(main_window),
-                grid_coded_table(t, outcome_column, main_window->file_name()), *truth_table,
-                string_data, 0, min_number());
-        qca.minimize("1", "L", "", string_data != nullptr, true);
+        const CodedTruthTable coded = coded_rows(rows, truth_table->condition_names,
+                                                 truth_table->outcome_name, main_window->file_name());
+        QCA qca(choices, Writer(main_window), coded.table, *truth_table, string_data, 0,
+                coded.frequency_cutoff);
+        minimize_induction(qca, string_data != nullptr);
         if (choices.cancelled || qca.too_many_primes)
             return;
         for (const QString& line : choices.script_lines)

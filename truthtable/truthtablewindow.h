@@ -112,8 +112,6 @@ private:
     bool has_cell(int row, int column) const;
     // The number a cell shows; none when the cell is absent or (PRI) blank.
     std::optional<double> shown_number(int row, int column) const;
-    // The smallest "number" in the grid, for Run.
-    double min_number() const;
 
     Ui::TruthTableWindow* ui;
     QSignalMapper* mapper;

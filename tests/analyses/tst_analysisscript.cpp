@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "modal.h"
 #include "process.h"
+#include "sheet.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -147,18 +148,7 @@ Step delete_grid_row(int row) {
 // In the truth table window: a text typed into a cell, as a user types it.
 Step type_cell(int row, int column, const QString& text) {
     return [=](MainWindow& mw) {
-        QTableWidget* t = mw.get_truth_table_window().table();
-        t->setCurrentCell(row, column);
-        t->edit(t->currentIndex());
-        QLineEdit* editor = nullptr;
-        for (auto* e : t->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(!editor->isVisible());
+        type_into_cell(mw.get_truth_table_window().table(), row, column, text);
     };
 }
 
@@ -189,6 +179,11 @@ Step delete_rows(int row, const char* action) {
         w.table()->setCurrentCell(row, 0);
         w.findChild<QAction*>(action)->trigger();
     };
+}
+
+// In the truth table window: a button.
+Step table_button(const char* name) {
+    return [=](MainWindow& mw) { modal::click(&mw.get_truth_table_window(), name); };
 }
 
 // In the subset/superset window: a button of the button box.
@@ -293,6 +288,19 @@ void TestAnalysisScript::desktop_and_script_agree_data() {
                        type_cell(0, 4, "0"), type_cell(1, 2, "-"), run_table()}
         << QStringList{"analytic induction Y > 0.5 conditions A either B either C either",
                        "code 110 0", "cell 101 C -", "run induction"};
+    QTest::newRow("analytic induction run, cells typed, reset")
+        << "induction.csv" << 0 << false
+        << QList<Step>{menu("actionAnalytic_Induction",
+                            induction("Y", ">=", "0.5", {"A", "B", "C"},
+                                      {"present", "", ""}, "case")),
+                       run_table(), delete_grid_row(1), type_cell(0, 2, "-"),
+                       type_cell(1, 3, "0"), run_table(), table_button("reset"),
+                       delete_below("2"), run_table()}
+        << QStringList{"analytic induction Y >= 0.5 conditions A present B either C either case "
+                       "\"case\"",
+                       "run induction", "delete row 010", "cell 110 C -", "cell 011 number 0",
+                       "run induction", "reset truth table", "delete and code frequency 2",
+                       "run induction"};
     const Step subsuper = menu("actionSubset_Superset_Analysis",
                                subset_superset("Y", {"A", "B", "C"}));
     QTest::newRow("subset superset as it comes")

@@ -551,6 +551,8 @@ void TestCommandLine::run_refusals_data() {
         << coded + "standard analyses exclude contradictory 110\n"
         << "study.lumbo:4: exclude names A*B*~C, a row of the truth table; only remainders can "
            "be excluded.";
+    const QString induction = "open \"" + fixture("induction.csv") +
+                              "\"\nanalytic induction Y >= 0.5 conditions A present B either\n";
     const struct {
         const char* name;
         QString script;
@@ -601,6 +603,14 @@ void TestCommandLine::run_refusals_data() {
         {"specify no role", coded + "specify analysis remainders maybe\n",
          "study.lumbo:4: specify analysis gives \"maybe\" for remainders; the choices are true, "
          "false and dontcare."},
+        {"run induction with more", induction + "run induction now\n",
+         "study.lumbo:3: run induction takes nothing after it."},
+        {"run induction of a row of dashes",
+         induction + "cell 11 A -\ncell 11 B -\nrun induction\n",
+         "study.lumbo:5: Row with only dashes not allowed."},
+        {"specify analysis after induction", induction + "specify analysis\n",
+         "study.lumbo:3: the table of analytic induction is run by run induction; specify "
+         "analysis needs a truth table line first."},
         {"specify chart primes beyond the chart", cyclic + "chart primes 7\nspecify analysis\n",
          "study.lumbo:5: chart primes names prime 7, but the chart of the truth table solution "
          "has 6 primes."},

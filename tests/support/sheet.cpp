@@ -1,8 +1,10 @@
 #include "sheet.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTextStream>
+#include <QtTest>
 
 QString sheet_text(const QTableWidget* table) {
     QStringList lines;
@@ -44,4 +46,23 @@ QStringList write_wide_crisp_file(const QString& path, int variables, int rows) 
 QByteArray file_bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void type_into_cell(QTableWidget* table, int row, int column, const QString& text) {
+    table->setCurrentCell(row, column);
+    table->edit(table->currentIndex());
+    // The editor just opened; those closed before are hidden until deleted.
+    QLineEdit* editor = nullptr;
+    for (auto* e : table->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    QVERIFY(editor);
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate writes the text back once the event loop runs.
+    QTRY_VERIFY(!editor->isVisible());
 }

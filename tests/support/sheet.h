@@ -18,3 +18,8 @@ QStringList write_wide_crisp_file(const QString& path, int variables, int rows =
 // A file's bytes, or "<unreadable>" when it cannot be opened: for tests that
 // show a file unchanged byte for byte.
 QByteArray file_bytes(const QString& path);
+
+// Types a text into a table's cell as a user does: opens its editor,
+// replaces what it holds (an empty text deletes it) and presses Return, then
+// waits for the table to take the text.
+void type_into_cell(QTableWidget* table, int row, int column, const QString& text);

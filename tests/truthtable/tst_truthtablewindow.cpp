@@ -113,27 +113,6 @@ int row_of(QTableWidget* t, const QString& configuration) {
     qFatal("no grid row %s", qPrintable(configuration));
 }
 
-// Types a text into a cell as a user does: opens its editor, replaces what
-// it holds and presses Return.
-void type_into(QTableWidget* t, int row, int column, const QString& text) {
-    t->setCurrentCell(row, column);
-    t->edit(t->currentIndex());
-    // The editor just opened; those closed before are hidden until deleted.
-    QLineEdit* editor = nullptr;
-    for (auto* e : t->viewport()->findChildren<QLineEdit*>())
-        if (e->isVisible())
-            editor = e;
-    QVERIFY(editor);
-    editor->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Delete);
-    else
-        QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The delegate writes the text back once the event loop runs.
-    QTRY_VERIFY(!editor->isVisible());
-}
-
 // File > Save Script after the steps done in `mw`; the script run by `lumbo
 // run` in a fresh process and by File > Run Script in another window gives
 // the text of mw's pane, byte for byte.
@@ -1070,9 +1049,9 @@ void TestTruthTableWindow::script_repeats_the_window() {
         QVERIFY(split_script(step, parsed, error, error_line));
         const QStringList w = parsed[0].words;
         if (w[0] == "code") {
-            type_into(t, row_of(t, w[1]), window.get_outcome_column(), w[2]);
+            type_into_cell(t, row_of(t, w[1]), window.get_outcome_column(), w[2]);
         } else if (w[0] == "cell") {
-            type_into(t, row_of(t, w[1]), w[2].toInt(), w[3]);
+            type_into_cell(t, row_of(t, w[1]), w[2].toInt(), w[3]);
         } else if (w[0] == "delete") {
             t->setCurrentCell(row_of(t, w[1]), 0);
             action(window, w[2].toLatin1().constData())->trigger();
@@ -1156,12 +1135,12 @@ void TestTruthTableWindow::script_repeats_random_steps() {
             case 0:
             case 1:
                 if (row >= 0)
-                    type_into(t, row, window.get_outcome_column(),
+                    type_into_cell(t, row, window.get_outcome_column(),
                               codes[random.bounded(codes.size())]);
                 break;
             case 2:
                 if (row >= 0)
-                    type_into(t, row, editable[random.bounded(8)],
+                    type_into_cell(t, row, editable[random.bounded(8)],
                               cells[random.bounded(cells.size())]);
                 break;
             case 3:
