@@ -180,6 +180,13 @@ void TestTransformScript::desktop_and_script_agree_data() {
         << QStringList{"add variable W", "add cases 2", "set 6 W 0.25", "set 1 X \"two words\"",
                        "rename Z ZZ", "delete cases 2", "delete variable X",
                        "recode ZZ else -> 1"};
+    QTest::newRow("a shared name told apart by its column")
+        << "dupnames.csv"
+        << QList<Step>{rename_header(1, "A2"),
+                       {"actionCompute", {compute_answer("C", "A + A2")}},
+                       at_cell(0, 0, "actionDeleteVariable",
+                               {modal::press_button(QMessageBox::Yes)})}
+        << QStringList{"rename A column 2 A2", "compute C = A + A2", "delete variable A"};
     QTest::newRow("compute on an empty sheet asks for cases")
         << QString()
         << QList<Step>{{"actionCompute", {compute_answer("T", "2/4"), modal::enter_int(2)}}}
@@ -203,7 +210,11 @@ void TestTransformScript::desktop_and_script_agree() {
     mw.show();
     if (!data.isEmpty()) {
         QVERIFY(QFile::copy(fixture(data), dir.filePath(data)));
-        open_data(mw, dir.filePath(data));
+        // Names two columns share are reported once on opening.
+        if (data == "dupnames.csv")
+            open_data_noting(mw, dir.filePath(data), 1);
+        else
+            open_data(mw, dir.filePath(data));
     }
     for (const Step& step : steps) {
         for (const modal::Answer& a : step.answers)
@@ -366,6 +377,12 @@ void TestTransformScript::refusals_data() {
         << recode + "delete variable GDP\n" << "study.lumbo:2: there is no variable named GDP";
     QTest::newRow("delete variable of another column")
         << recode + "delete variable X column 2\n" << "study.lumbo:2: column 2 is not named X.";
+    QTest::newRow("rename of no variable")
+        << recode + "rename GDP W\n" << "study.lumbo:2: there is no variable named GDP";
+    QTest::newRow("add variable of a bad name")
+        << recode + "add variable \"a b\"\n" << "study.lumbo:2: Spaces are not allowed.";
+    QTest::newRow("set a cell beyond the sheet")
+        << recode + "set 6 X 1\n" << "study.lumbo:2: the row must be a whole number from 1 to 5.";
     QTest::newRow("add no cases")
         << recode + "add cases 0\n"
         << "study.lumbo:2: the number of cases must be a whole number from 1 to 1000000.";
