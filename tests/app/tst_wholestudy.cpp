@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QMessageBox>
+#include <QRandomGenerator>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -45,6 +47,43 @@ void charts_by_hand(const QList<int>& expected) {
     });
 }
 
+// Answers whatever an analysis asks, however many dialogs come: charts by
+// ticking every prime, the Intermediate dialog with every condition either,
+// and a message box with OK (noting its text).
+void answer_everything(QStringList* boxes) {
+    modal::answer([=](QWidget* w) {
+        answer_everything(boxes);
+        if (w->windowTitle() == "Intermediate Solution") {
+            modal::press_ok(w);
+        } else if (w->findChild<QPushButton*>("selectAll")) {
+            modal::click(w, "selectAll");
+            modal::click(w, "ok");
+        } else {
+            boxes->append(modal::title(w) + ": " + modal::text(w));
+            modal::press(w, QMessageBox::Ok);
+        }
+    });
+}
+
+// Random cases: a label, four fuzzy or crisp sets with now and then a
+// missing cell, and a fuzzy outcome.
+QString random_cases(QRandomGenerator& random) {
+    QString text = "name,V1,V2,V3,V4,Y\n";
+    const int cases = 6 + random.bounded(20);
+    for (int c = 0; c < cases; ++c) {
+        text += QString("k%1").arg(c);
+        for (int v = 0; v < 5; ++v) {
+            text += ',';
+            if (v < 4 && random.bounded(30) == 0)
+                continue;
+            text += random.bounded(3) == 0 ? QString::number(random.bounded(2))
+                                           : QString::number(random.bounded(101) / 100.0);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 } // namespace
 
 class TestWholeStudy : public QObject {
@@ -55,6 +94,7 @@ private slots:
     void cleanup() { QCOMPARE(modal::unexpected(), QStringList()); }
 
     void desktop_script_and_run_agree();
+    void random_steps_agree();
 };
 
 // study.csv holds raw scores: GA is calibrated into A, S recoded into C. The
@@ -123,6 +163,120 @@ void TestWholeStudy::desktop_script_and_run_agree() {
     QCOMPARE_TEXT(pane(again), desktop);
     QCOMPARE(sheet_text(sheet(again)), sheet_text(sheet(mw)));
     QVERIFY(QFile::exists(saved));
+}
+
+// Random series of steps on random data: computed sets, selections made and
+// cancelled, and each analysis, done in the desktop; the saved script run by
+// lumbo run and by Run Script gives the same pane and sheet.
+void TestWholeStudy::random_steps_agree() {
+    QRandomGenerator random(1213);
+    for (int series = 0; series < 6; ++series) {
+        QTemporaryDir dir;
+        const QString data = dir.filePath("random.csv");
+        {
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(random_cases(random).toUtf8());
+        }
+        MainWindow mw;
+        mw.show();
+        open_data(mw, data);
+        QStringList sets{"V1", "V2", "V3", "V4"};
+        auto any = [&] { return sets[random.bounded(sets.size())]; };
+        QStringList boxes;
+        QStringList steps_done;
+        // Queues the step's own answers, then one for whatever else comes.
+        auto answers = [&](const QList<modal::Answer>& own) {
+            for (const modal::Answer& a : own)
+                modal::answer(a);
+            answer_everything(&boxes);
+        };
+        for (int step = 0; step < 8; ++step) {
+            switch (random.bounded(7)) {
+            case 0: {
+                const QString target = QString("S%1").arg(step);
+                const QString expression = random.bounded(2)
+                                               ? "fuzzyand(" + any() + ", ~" + any() + ")"
+                                               : "fuzzyor(" + any() + ", " + any() + ")";
+                answers({steps::compute(target, expression)});
+                mw.findChild<QAction*>("actionCompute")->trigger();
+                sets << target;
+                steps_done << "compute " + target + " = " + expression;
+                break;
+            }
+            case 1: {
+                const QString condition = any() + " > 0.5 || " + any() + " < 0.2";
+                answers({steps::select_if(condition)});
+                mw.findChild<QAction*>("actionSelect_If")->trigger();
+                steps_done << "select if " + condition;
+                break;
+            }
+            case 2:
+                answers({});
+                mw.findChild<QAction*>("actionCancel_Selection")->trigger();
+                steps_done << "cancel selection";
+                break;
+            case 3: {
+                const QStringList chosen{any(), "Y"};
+                answers({steps::descriptives(chosen)});
+                mw.findChild<QAction*>("actionDescriptives")->trigger();
+                steps_done << "descriptives " + chosen.join(' ');
+                break;
+            }
+            case 4: {
+                const QStringList conditions{any(), any() + "+" + any()};
+                answers({steps::necessary("Y", conditions)});
+                mw.findChild<QAction*>("actionNecessary_Conditions")->trigger();
+                steps_done << "necessary Y " + conditions.join(' ');
+                break;
+            }
+            case 5: {
+                QStringList chosen{any(), "~" + any()};
+                chosen.removeDuplicates();
+                answers({steps::coincidence(chosen)});
+                mw.findChild<QAction*>("actionSet_Coincidence")->trigger();
+                steps_done << "coincidence " + chosen.join(' ');
+                break;
+            }
+            default: {
+                QStringList conditions = sets;
+                while (conditions.size() > 3)
+                    conditions.removeAt(random.bounded(conditions.size()));
+                answers({select_variables("Y", conditions, "name")});
+                mw.findChild<QAction*>("actionTruth_Table_Algorithm")->trigger();
+                modal::reset();
+                TruthTableWindow& table = mw.get_truth_table_window();
+                answers({[](QWidget* w) { modal::click(w, "ok"); }});
+                table.findChild<QAction*>("actionDelete_and_code")->trigger();
+                modal::reset();
+                answers({});
+                table.findChild<QPushButton*>("standardAnalyses")->click();
+                table.close();
+                steps_done << "truth table Y " + conditions.join(' ');
+                break;
+            }
+            }
+            modal::reset();
+        }
+        const QString script = dir.filePath("random.lumbo");
+        modal::answer(modal::choose_file(script));
+        mw.findChild<QAction*>("actionSave_Script")->trigger();
+        QVERIFY(modal::wait_done());
+        const QString why = steps_done.join("; ") + " | boxes: " + boxes.join("; ");
+
+        const Run process = run_lumbo({"run", script});
+        QVERIFY2(process.err.isEmpty(), qPrintable(process.err + " after " + why));
+        QCOMPARE(process.status, 0);
+        QVERIFY2(process.out == pane(mw), qPrintable(why));
+
+        MainWindow again;
+        again.show();
+        modal::answer(modal::choose_file(script));
+        again.findChild<QAction*>("actionRun_Script")->trigger();
+        QVERIFY(modal::wait_done());
+        QVERIFY2(pane(again) == pane(mw), qPrintable(why));
+        QVERIFY2(sheet_text(sheet(again)) == sheet_text(sheet(mw)), qPrintable(why));
+    }
 }
 
 LUMBO_TEST_MAIN(TestWholeStudy)
