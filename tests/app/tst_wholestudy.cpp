@@ -170,7 +170,7 @@ void TestWholeStudy::desktop_script_and_run_agree() {
 // lumbo run and by Run Script gives the same pane and sheet.
 void TestWholeStudy::random_steps_agree() {
     QRandomGenerator random(1213);
-    for (int series = 0; series < 6; ++series) {
+    for (int series = 0; series < 12; ++series) {
         QTemporaryDir dir;
         const QString data = dir.filePath("random.csv");
         {
@@ -231,8 +231,11 @@ void TestWholeStudy::random_steps_agree() {
                 break;
             }
             case 5: {
-                QStringList chosen{any(), "~" + any()};
-                chosen.removeDuplicates();
+                const QString first = any();
+                QString second = any();
+                while (second == first)
+                    second = any();
+                const QStringList chosen{first, "~" + second};
                 answers({steps::coincidence(chosen)});
                 mw.findChild<QAction*>("actionSet_Coincidence")->trigger();
                 steps_done << "coincidence " + chosen.join(' ');

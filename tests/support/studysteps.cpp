@@ -76,6 +76,7 @@ modal::Answer recode_into(const QStringList& rules, const QString& new_name,
 
 modal::Answer necessary(const QString& outcome, const QStringList& conditions) {
     return [=](QWidget* dialog) {
+        reset_choice(dialog);
         for (const QString& condition : conditions) {
             const QStringList terms = condition.split('+');
             for (int i = 0; i < terms.size(); ++i) {
@@ -91,6 +92,7 @@ modal::Answer necessary(const QString& outcome, const QStringList& conditions) {
 
 modal::Answer coincidence(const QStringList& sets) {
     return [=](QWidget* dialog) {
+        reset_choice(dialog);
         for (const QString& set : sets)
             pick_variable(dialog, set, "add", "add_negated");
         modal::press_ok(dialog);

@@ -21,10 +21,10 @@ modal::Answer select_if(const QString& condition);
 // missing", "lowest through 3 -> 0", "4 through highest -> 1", "5 -> 1").
 modal::Answer recode_into(const QStringList& rules, const QString& new_name,
                           const QString& from);
-// Necessary Conditions: each condition composed in the row of boxes ("A+B"
+// Necessary Conditions, from a reset choice: each condition composed in the row of boxes ("A+B"
 // for a union), then the outcome.
 modal::Answer necessary(const QString& outcome, const QStringList& conditions);
-// Set Coincidence: the sets added in order, "~" by Add Negated.
+// Set Coincidence, from a reset choice: the sets added in order, "~" by Add Negated.
 modal::Answer coincidence(const QStringList& sets);
 // Descriptives: the variables ticked.
 modal::Answer descriptives(const QStringList& names);
