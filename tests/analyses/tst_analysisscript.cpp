@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "modal.h"
 #include "process.h"
+#include "studysteps.h"
 #include "sheet.h"
 
 #include <QAbstractButton>
@@ -38,79 +39,10 @@ bool write_text(const QString& path, const QString& text) {
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
 }
 
-// Necessary Conditions: each condition composed in the row of boxes, then
-// the outcome.
-modal::Answer necessary(const QString& outcome, const QStringList& conditions) {
-    return [=](QWidget* dialog) {
-        for (const QString& condition : conditions) {
-            const QStringList terms = condition.split('+');
-            for (int i = 0; i < terms.size(); ++i) {
-                auto* box = dialog->findChild<QComboBox*>(QString("condition%1").arg(i + 1));
-                box->setCurrentIndex(box->findText(terms[i]));
-            }
-            modal::click(dialog, "add");
-        }
-        modal::set(dialog, "outcome", outcome);
-        modal::press_ok(dialog);
-    };
-}
-
-// Set Coincidence: the sets added in order, "~" by Add Negated.
-modal::Answer coincidence(const QStringList& sets) {
-    return [=](QWidget* dialog) {
-        for (const QString& set : sets)
-            pick_variable(dialog, set, "add", "add_negated");
-        modal::press_ok(dialog);
-    };
-}
-
-// Descriptives: the variables ticked.
-modal::Answer descriptives(const QStringList& names) {
-    return [=](QWidget* dialog) {
-        auto* list = dialog->findChild<QListWidget*>("variables");
-        for (const QString& name : names)
-            list->findItems(name, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
-        modal::press_ok(dialog);
-    };
-}
-
-// Subset/Superset: the outcome set (or set negated) and the conditions added.
-modal::Answer subset_superset(const QString& outcome, const QStringList& conditions) {
-    return [=](QWidget* dialog) {
-        reset_choice(dialog);
-        pick_variable(dialog, outcome, "set", "set_negated");
-        for (const QString& condition : conditions)
-            pick_variable(dialog, condition, "add", "add_negated");
-        modal::press_ok(dialog);
-    };
-}
-
-// Analytic Induction: the outcome and its test, then each condition added
-// with its code ("present", "absent", or "" for either), and the case
-// variable if any.
-modal::Answer induction(const QString& outcome, const QString& op, const QString& value,
-                        const QStringList& conditions, const QStringList& codes,
-                        const QString& case_id = QString()) {
-    return [=](QWidget* dialog) {
-        reset_choice(dialog);
-        pick_variable(dialog, outcome, "set");
-        modal::set(dialog, "outcome_op", op);
-        modal::set(dialog, "outcome_value", value);
-        auto* table = dialog->findChild<QTableWidget*>("causal_conditions");
-        for (int i = 0; i < conditions.size(); ++i) {
-            pick_variable(dialog, conditions[i], "add");
-            const int column = codes[i] == "present" ? 1 : codes[i] == "absent" ? 2 : 0;
-            if (column > 0)
-                qobject_cast<QRadioButton*>(table->cellWidget(table->rowCount() - 1, column))
-                    ->click();
-        }
-        if (!case_id.isEmpty()) {
-            modal::set(dialog, "show_solution_cases", true);
-            modal::set(dialog, "case_id", case_id);
-        }
-        modal::press_ok(dialog);
-    };
-}
+using steps::coincidence;
+using steps::descriptives;
+using steps::induction;
+using steps::necessary;
 
 // One thing the user does in the desktop.
 using Step = std::function<void(MainWindow&)>;
@@ -302,7 +234,7 @@ void TestAnalysisScript::desktop_and_script_agree_data() {
                        "run induction", "reset truth table", "delete and code frequency 2",
                        "run induction"};
     const Step subsuper = menu("actionSubset_Superset_Analysis",
-                               subset_superset("Y", {"A", "B", "C"}));
+                               steps::outcome_and_conditions("Y", {"A", "B", "C"}));
     QTest::newRow("subset superset as it comes")
         << "subsuper.csv" << 0 << false << QList<Step>{subsuper, press("Send to output")}
         << QStringList{"subset superset Y conditions A B C send"};
@@ -317,7 +249,7 @@ void TestAnalysisScript::desktop_and_script_agree_data() {
     QTest::newRow("subset superset negated, reset, sorted by term")
         << "subsuper.csv" << 0 << false
         << QList<Step>{menu("actionSubset_Superset_Analysis",
-                            subset_superset("~Y", {"~A", "B"})),
+                            steps::outcome_and_conditions("~Y", {"~A", "B"})),
                        delete_rows(1, "actionDelete_first_row_to_current_row"), sort_by(3),
                        press("Reset"), sort_by(0), delete_rows(0, "actionDelete_current_row"),
                        press("Send to output"), subsuper, sort_by(3), press("Send to output")}
@@ -477,21 +409,11 @@ void TestAnalysisScript::refusals_data() {
 void TestAnalysisScript::refusals() {
     QFETCH(QString, script);
     QFETCH(QString, message);
-    QTemporaryDir dir;
-    QVERIFY(write_text(dir.filePath("study.lumbo"), script));
-    // Run from the script's folder, so that the message names it as given.
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.start(LUMBO_BINARY, {"run", "study.lumbo", "--output", "out.txt"});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), message + "\n");
-    QCOMPARE(p.exitCode(), 1);
-    QVERIFY(!QFile::exists(dir.filePath("out.txt")));
-    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QString());
+    const ScriptRun r = run_script_in_folder(script);
+    QCOMPARE(r.run.err, message + "\n");
+    QCOMPARE(r.run.status, 1);
+    QVERIFY(!r.wrote_output);
+    QCOMPARE(r.run.out, QString());
 }
 
 LUMBO_TEST_MAIN(TestAnalysisScript)

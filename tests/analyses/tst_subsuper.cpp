@@ -9,6 +9,7 @@
 #include "engine/solution.h"
 #include "modal.h"
 #include "sheet.h"
+#include "studysteps.h"
 #include "truthtable/truthtable.h"
 
 #include <QAction>
@@ -35,13 +36,7 @@ QString pane(MainWindow& mw) {
 // Answers Select Variables: the outcome (Set, or Set Negated for "~"), then
 // the conditions in order (Add, or Add Negated for "~"), from a reset choice.
 modal::Answer choose(const QString& outcome, const QStringList& conditions) {
-    return [=](QWidget* dialog) {
-        reset_choice(dialog);
-        pick_variable(dialog, outcome, "set", "set_negated");
-        for (const QString& c : conditions)
-            pick_variable(dialog, c, "add", "add_negated");
-        modal::press_ok(dialog);
-    };
+    return steps::outcome_and_conditions(outcome, conditions);
 }
 
 SubSuperWindow& run(MainWindow& mw, const QString& outcome, const QStringList& conditions) {

@@ -622,21 +622,11 @@ void TestCommandLine::run_refusals_data() {
 void TestCommandLine::run_refusals() {
     QFETCH(QString, script);
     QFETCH(QString, message);
-    QTemporaryDir dir;
-    QVERIFY(write_text(dir.filePath("study.lumbo"), script));
-    // Run from the script's folder, so that the message names it as given.
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.start(LUMBO_BINARY, {"run", "study.lumbo", "--output", "out.txt"});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), message + "\n");
-    QCOMPARE(p.exitCode(), 1);
-    QVERIFY(!QFile::exists(dir.filePath("out.txt")));
-    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QString());
+    const ScriptRun r = run_script_in_folder(script);
+    QCOMPARE(r.run.err, message + "\n");
+    QCOMPARE(r.run.status, 1);
+    QVERIFY(!r.wrote_output);
+    QCOMPARE(r.run.out, QString());
 }
 
 // The cyclic chart has two covers of three primes; every section of the

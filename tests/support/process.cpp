@@ -1,6 +1,8 @@
 #include "process.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QProcessEnvironment>
 
 Run run_process(const QString& program, const QStringList& args,
@@ -26,4 +28,27 @@ Run run_lumbo(const QStringList& args) {
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
     return run_process(LUMBO_BINARY, args, env, 60000);
+}
+
+ScriptRun run_script_in_folder(const QString& script) {
+    ScriptRun result;
+    QTemporaryDir dir;
+    QFile file(dir.filePath("study.lumbo"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(script.toUtf8()) != script.toUtf8().size())
+        return result;
+    file.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(LUMBO_BINARY, {"run", "study.lumbo", "--output", "out.txt"});
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
+        result.run.status = p.exitCode();
+    result.run.out = QString::fromUtf8(p.readAllStandardOutput());
+    result.run.err = QString::fromUtf8(p.readAllStandardError());
+    result.wrote_output = QFile::exists(dir.filePath("out.txt"));
+    return result;
 }

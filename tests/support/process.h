@@ -16,6 +16,15 @@ struct Run {
 // needed one would fail.
 Run run_lumbo(const QStringList& args);
 
+// Runs `lumbo run study.lumbo --output out.txt` on the script text in a
+// folder of its own, from that folder, so that a message names the script
+// as given. The run's status and output, and whether out.txt was written.
+struct ScriptRun {
+    Run run;
+    bool wrote_output = false;
+};
+ScriptRun run_script_in_folder(const QString& script);
+
 // Runs any program and collects its status and output (UTF-8); status -1 when
 // it crashed or did not finish within `timeout_ms`.
 Run run_process(const QString& program, const QStringList& args,

@@ -20,6 +20,8 @@ void type_expression(QWidget* dialog, const QString& text) {
     dialog->findChild<QPlainTextEdit*>("expression")->setPlainText(text);
 }
 
+} // namespace
+
 void add_rule(QWidget* dialog, const QString& rule) {
     const QStringList sides = rule.split(" -> ");
     const QString old = sides[0];
@@ -45,8 +47,6 @@ void add_rule(QWidget* dialog, const QString& rule) {
         modal::set(dialog, "value_new_value", to);
     modal::click(dialog, "add");
 }
-
-} // namespace
 
 modal::Answer compute(const QString& target, const QString& expression) {
     return [=](QWidget* dialog) {

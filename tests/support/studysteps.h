@@ -16,6 +16,10 @@ namespace steps {
 modal::Answer compute(const QString& target, const QString& expression);
 // Variables > Select If: the condition.
 modal::Answer select_if(const QString& condition);
+// Adds one Recode rule written as the dialog lists it ("1 through 5 -> 1",
+// "missing -> 0", "otherwise -> missing", "lowest through 3 -> 0", "4
+// through highest -> 1", "5 -> 1") by filling its fields and pressing Add.
+void add_rule(QWidget* dialog, const QString& rule);
 // Variables > Recode into a new variable from one variable, by rules written
 // as the dialog lists them ("1 through 5 -> 1", "missing -> 0", "otherwise ->
 // missing", "lowest through 3 -> 0", "4 through highest -> 1", "5 -> 1").
@@ -35,7 +39,7 @@ modal::Answer outcome_and_conditions(const QString& outcome, const QStringList& 
 // "absent" or "either", and the case label variable.
 modal::Answer induction(const QString& outcome, const QString& op, const QString& value,
                         const QStringList& conditions, const QStringList& codes,
-                        const QString& case_id);
+                        const QString& case_id = QString());
 // A tied prime implicant chart answered by hand: its primes ticked in chart
 // order until they cover every column, then OK.
 void tick_until_covered(QWidget* chart);

@@ -5,6 +5,7 @@
 
 #include "app/mainwindow.h"
 #include "modal.h"
+#include "studysteps.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -64,34 +65,7 @@ inline void run(MainWindow& mw, const char* action_name) {
     QVERIFY(modal::wait_done());
 }
 
-// Adds one rule written as its list line ("1 through 5 -> 1", "missing -> 0",
-// "otherwise -> missing", "lowest through 3 -> 0", "4 through highest -> 1",
-// "5 -> 1") by filling the dialog's fields and pressing Add.
-inline void add_rule(QWidget* dialog, const QString& rule) {
-    const QStringList sides = rule.split(" -> ");
-    const QString old = sides[0];
-    const QString to = sides[1];
-    const QStringList words = old.split(' ');
-    if (old == "missing") {
-        modal::set(dialog, "missing_old", true);
-    } else if (old == "otherwise") {
-        modal::set(dialog, "radioButton", true);
-    } else if (words.size() == 3 && words[0] == "lowest") {
-        modal::set(dialog, "high", words[2]);
-    } else if (words.size() == 3 && words[2] == "highest") {
-        modal::set(dialog, "low", words[0]);
-    } else if (words.size() == 3) {
-        modal::set(dialog, "lh_low", words[0]);
-        modal::set(dialog, "lh_high", words[2]);
-    } else {
-        modal::set(dialog, "value_old_value", old);
-    }
-    if (to == "missing")
-        modal::set(dialog, "missing_new", true);
-    else
-        modal::set(dialog, "value_new_value", to);
-    modal::click(dialog, "add");
-}
+using steps::add_rule;
 
 // Answers the Recode dialog: code a new variable from one variable, or
 // (new_name empty) recode the listed variables in place.
