@@ -269,6 +269,17 @@ CodedTruthTable coded_table(const ScriptContext& c) {
     return coded_rows(c.rows, c.table.condition_names, c.table.outcome_name, c.data_file);
 }
 
+// Refuses the line when a chart answer could not be used or the
+// minimisation stopped.
+void refuse_failed_run(const ScriptChoices& choices, const QCA& qca) {
+    if (!choices.error.isEmpty())
+        throw ScriptError{choices.error};
+    if (qca.too_many_primes)
+        throw ScriptError{"too many prime implicants; please use fewer conditions."};
+    if (!choices.refusal.empty())
+        throw ScriptError{"refused: " + QString::fromStdString(choices.refusal) + "."};
+}
+
 // Runs an analysis of the coded table with the script's answers and settings
 // and refuses the line when an answer could not be used or the run failed.
 void run_analysis(ScriptContext& c, const CodedTruthTable& coded,
@@ -281,12 +292,7 @@ void run_analysis(ScriptContext& c, const CodedTruthTable& coded,
     if (c.thresholds)
         qca.threshold_lines = threshold_lines(*c.thresholds);
     minimize(qca);
-    if (!choices.error.isEmpty())
-        throw ScriptError{choices.error};
-    if (qca.too_many_primes)
-        throw ScriptError{"too many prime implicants; please use fewer conditions."};
-    if (!choices.refusal.empty())
-        throw ScriptError{"refused: " + QString::fromStdString(choices.refusal) + "."};
+    refuse_failed_run(choices, qca);
 }
 
 // Refuses the analyses of a truth table on the table of analytic induction,
@@ -314,12 +320,7 @@ void run_induction(ScriptContext& c, const ScriptLine& line) {
     Writer writer(&c.sink);
     QCA qca(choices, writer, coded.table, c.table, c.case_ids.get(), 0, coded.frequency_cutoff);
     minimize_induction(qca, c.case_ids != nullptr);
-    if (!choices.error.isEmpty())
-        throw ScriptError{choices.error};
-    if (qca.too_many_primes)
-        throw ScriptError{"too many prime implicants; please use fewer conditions."};
-    if (!choices.refusal.empty())
-        throw ScriptError{"refused: " + QString::fromStdString(choices.refusal) + "."};
+    refuse_failed_run(choices, qca);
 }
 
 // expect NAME present|absent|either ...

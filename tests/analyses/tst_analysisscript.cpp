@@ -409,11 +409,7 @@ void TestAnalysisScript::refusals_data() {
 void TestAnalysisScript::refusals() {
     QFETCH(QString, script);
     QFETCH(QString, message);
-    const ScriptRun r = run_script_in_folder(script);
-    QCOMPARE(r.run.err, message + "\n");
-    QCOMPARE(r.run.status, 1);
-    QVERIFY(!r.wrote_output);
-    QCOMPARE(r.run.out, QString());
+    QVERIFY_SCRIPT_REFUSED(script, message);
 }
 
 LUMBO_TEST_MAIN(TestAnalysisScript)

@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "modal.h"
 #include "sheet.h"
+#include "studysteps.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 #include "truthtable/truthtablewindow.h"
@@ -50,24 +51,12 @@ struct Coded {
 // Answers the variable selection dialog in outcome-test mode.
 modal::Answer choose(const QString& outcome, const QString& op, const QString& value,
                      const QList<Coded>& conditions, const QString& case_id = QString()) {
-    return [=](QWidget* dialog) {
-        pick_variable(dialog, outcome, "set");
-        modal::set(dialog, "outcome_op", op);
-        modal::set(dialog, "outcome_value", value);
-        auto* table = dialog->findChild<QTableWidget*>("causal_conditions");
-        for (const Coded& c : conditions) {
-            pick_variable(dialog, c.name, "add");
-            const int column = c.code == "present" ? 1 : c.code == "absent" ? 2 : 0;
-            if (column > 0)
-                qobject_cast<QRadioButton*>(table->cellWidget(table->rowCount() - 1, column))
-                    ->click();
-        }
-        if (!case_id.isEmpty()) {
-            modal::set(dialog, "show_solution_cases", true);
-            modal::set(dialog, "case_id", case_id);
-        }
-        modal::press_ok(dialog);
-    };
+    QStringList names, codes;
+    for (const Coded& c : conditions) {
+        names << c.name;
+        codes << c.code;
+    }
+    return steps::induction(outcome, op, value, names, codes, case_id);
 }
 
 void run_induction(MainWindow& mw) {

@@ -622,11 +622,7 @@ void TestCommandLine::run_refusals_data() {
 void TestCommandLine::run_refusals() {
     QFETCH(QString, script);
     QFETCH(QString, message);
-    const ScriptRun r = run_script_in_folder(script);
-    QCOMPARE(r.run.err, message + "\n");
-    QCOMPARE(r.run.status, 1);
-    QVERIFY(!r.wrote_output);
-    QCOMPARE(r.run.out, QString());
+    QVERIFY_SCRIPT_REFUSED(script, message);
 }
 
 // The cyclic chart has two covers of three primes; every section of the

@@ -25,6 +25,18 @@ struct ScriptRun {
 };
 ScriptRun run_script_in_folder(const QString& script);
 
+// Checks that the script is refused as `lumbo run` refuses a line: the
+// message ("study.lumbo:N: ...") on standard error, status 1, nothing on
+// standard output and no output file.
+#define QVERIFY_SCRIPT_REFUSED(script, message)                                                    \
+    do {                                                                                           \
+        const ScriptRun refused_ = run_script_in_folder(script);                                   \
+        QCOMPARE(refused_.run.err, (message) + QString("\n"));                                      \
+        QCOMPARE(refused_.run.status, 1);                                                          \
+        QVERIFY(!refused_.wrote_output);                                                           \
+        QCOMPARE(refused_.run.out, QString());                                                     \
+    } while (false)
+
 // Runs any program and collects its status and output (UTF-8); status -1 when
 // it crashed or did not finish within `timeout_ms`.
 Run run_process(const QString& program, const QStringList& args,

@@ -416,11 +416,7 @@ void TestTransformScript::refusals_data() {
 void TestTransformScript::refusals() {
     QFETCH(QString, script);
     QFETCH(QString, message);
-    const ScriptRun r = run_script_in_folder(script);
-    QCOMPARE(r.run.err, message + "\n");
-    QCOMPARE(r.run.status, 1);
-    QVERIFY(!r.wrote_output);
-    QCOMPARE(r.run.out, QString());
+    QVERIFY_SCRIPT_REFUSED(script, message);
 }
 
 LUMBO_TEST_MAIN(TestTransformScript)
