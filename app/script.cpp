@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 QString ScriptLine::rest_after(int word) const {
@@ -155,12 +156,31 @@ QString script_expression(const QString& expression) {
 }
 
 QString single_line(const QString& text) {
-    QString line = text;
-    for (QChar& c : line)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    return line;
+    // A "//" comment ran to the end of its line; once the lines are joined it
+    // would swallow the lines after it, so it becomes a /* */ comment. Only
+    // a "//" outside the expression's quotes starts a comment.
+    QStringList lines = text.split(QRegularExpression("\\r\\n|[\\n\\r\\x{2028}\\x{2029}]"));
+    for (int l = 0; l + 1 < lines.size(); ++l) {
+        QString& line = lines[l];
+        QChar quote;
+        for (int i = 0; i + 1 < line.size(); ++i) {
+            const QChar c = line[i];
+            if (!quote.isNull()) {
+                if (c == QLatin1Char('\\'))
+                    ++i;
+                else if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = c;
+            } else if (c == QLatin1Char('/') && line[i + 1] == QLatin1Char('/')) {
+                QString comment = line.mid(i + 2);
+                comment.replace("*/", "* /");
+                line = line.left(i) + "/*" + comment + " */";
+                break;
+            }
+        }
+    }
+    return lines.join(QLatin1Char(' '));
 }
 
 QString script_number_text(double value) {

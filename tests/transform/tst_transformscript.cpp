@@ -137,6 +137,12 @@ void TestTransformScript::desktop_and_script_agree_data() {
         << "transform.csv"
         << QList<Step>{{"actionCompute", {compute_answer("Z", "X > 4 ?\n'a #' == 'a #' : 0")}}}
         << QStringList{"compute Z = \"X > 4 ? 'a #' == 'a #' : 0\""};
+    // The comment ran to the end of its line and still does. (Words in a
+    // comment are taken for variable names and refused.)
+    QTest::newRow("compute over two lines, with a comment")
+        << "transform.csv"
+        << QList<Step>{{"actionCompute", {compute_answer("Z", "X + 1 // + 2 */\n- B")}}}
+        << QStringList{"compute Z = X + 1 /* + 2 * / */ - B"};
     QTest::newRow("select if, compute, cancel selection")
         << "transform.csv"
         << QList<Step>{{"actionSelect_If", {select_if_answer("X >= 5 && label != \"two\"")}},
