@@ -5,9 +5,11 @@
 #include "truthtable/stringdata.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <cmath>
 
 QString ScriptLine::rest_after(int word) const {
@@ -187,6 +189,19 @@ QString script_number_text(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+void ScriptContext::restore_saved_files() {
+    for (auto f = saved_files.rbegin(); f != saved_files.rend(); ++f) {
+        if (!f->existed) {
+            QFile::remove(f->path);
+            continue;
+        }
+        QSaveFile file(f->path);
+        if (file.open(QIODevice::WriteOnly) && file.write(f->before) == f->before.size())
+            file.commit();
+    }
+    saved_files.clear();
+}
+
 QString ScriptContext::path(const QString& name) const {
     QString p = name;
     if (QFileInfo(p).isRelative())
@@ -293,6 +308,7 @@ bool run_script(ScriptContext& context, const QString& text, QString& error) {
             run_line(context, line);
         } catch (const ScriptError& e) {
             error = QString("%1:%2: %3").arg(context.script).arg(line.number).arg(e.message);
+            context.restore_saved_files();
             return false;
         }
     }

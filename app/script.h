@@ -15,6 +15,7 @@
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -127,6 +128,18 @@ struct ScriptContext {
     };
     std::deque<ChartAnswer> chart_answers;
     std::map<std::string, int> expected;
+
+    // The files save lines wrote, each with what it held before the first
+    // of them (or that it did not exist), so that a refused line later on
+    // can put them back: a refused script leaves no file changed.
+    struct SavedFile {
+        QString path;
+        bool existed = false;
+        QByteArray before;
+    };
+    std::vector<SavedFile> saved_files;
+    // Puts every file save lines wrote back as it was, last first.
+    void restore_saved_files();
 
     // A file name of the script, absolute (relative ones start at the
     // script's folder).

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +56,15 @@ void save(ScriptContext& c, const ScriptLine& line) {
     if (statfile::is_stat_file(path))
         throw ScriptError{"The data are saved as comma-separated text only; a file of that type "
                           "would be overwritten with it. Please choose a name ending in .csv."};
+    const bool noted = std::any_of(c.saved_files.begin(), c.saved_files.end(),
+                                   [&](const ScriptContext::SavedFile& f) { return f.path == path; });
+    if (!noted) {
+        ScriptContext::SavedFile before{path, QFileInfo::exists(path), {}};
+        QFile old(path);
+        if (before.existed && old.open(QIODevice::ReadOnly))
+            before.before = old.readAll();
+        c.saved_files.push_back(before);
+    }
     QSaveFile file(path);
     // The old file stays whole until the new one is complete.
     if (!file.open(QIODevice::WriteOnly) || file.write(sheet_csv(c.sheet)) < 0 || !file.commit())

@@ -368,6 +368,7 @@ private slots:
     void help();
     void run_refusals_data();
     void run_refusals();
+    void refused_script_keeps_files_it_saved();
     void version();
     void option_forms_data();
     void option_forms();
@@ -623,6 +624,35 @@ void TestCommandLine::run_refusals() {
     QFETCH(QString, script);
     QFETCH(QString, message);
     QVERIFY_SCRIPT_REFUSED(script, message);
+}
+
+// A script refused after its save lines ran leaves every file as it was:
+// one that existed holds its old bytes, one it made is gone.
+void TestCommandLine::refused_script_keeps_files_it_saved() {
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(fixture("crisp.csv"), dir.filePath("crisp.csv")));
+    const QByteArray old = "name,Q\nk,1\n";
+    {
+        QFile kept(dir.filePath("kept.csv"));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write(old);
+    }
+    QVERIFY(write_text(dir.filePath("study.lumbo"),
+                       "open crisp.csv\nsave kept.csv\ncompute Z = A * B\nsave kept.csv\n"
+                       "save made.csv\ntruth table Y conditions A GDP\n"));
+    const Run run = lumbo({"run", dir.filePath("study.lumbo")});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, dir.filePath("study.lumbo") + ":6: there is no variable named GDP\n");
+    QCOMPARE(file_bytes(dir.filePath("kept.csv")), old);
+    QVERIFY(!QFile::exists(dir.filePath("made.csv")));
+
+    // The same script without the refused line writes both.
+    QVERIFY(write_text(dir.filePath("study.lumbo"),
+                       "open crisp.csv\nsave kept.csv\ncompute Z = A * B\nsave kept.csv\n"
+                       "save made.csv\n"));
+    QCOMPARE(lumbo({"run", dir.filePath("study.lumbo")}).status, 0);
+    QVERIFY(file_bytes(dir.filePath("kept.csv")).startsWith("\"name\",\"A\",\"B\",\"C\",\"Y\",\"Z\"\n"));
+    QVERIFY(QFile::exists(dir.filePath("made.csv")));
 }
 
 // The cyclic chart has two covers of three primes; every section of the
