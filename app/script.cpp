@@ -314,10 +314,3 @@ bool run_script(ScriptContext& context, const QString& text, QString& error) {
     }
     return true;
 }
-
-bool run_script(const QString& file, const QString& text, QString& output, QString& error) {
-    MemorySheet sheet;
-    StringSink sink(&output);
-    ScriptContext context(file, sheet, sink);
-    return run_script(context, text, error);
-}

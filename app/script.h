@@ -172,12 +172,8 @@ void add_transform_script_commands(ScriptCommands& commands);
 void add_analysis_script_commands(ScriptCommands& commands);
 
 // Runs a script's lines on a sheet, appending every report to `sink`. False
-// when a line is refused: `error` is then "file:line: message", and the lines
-// before it have run. `file` names the script in messages and anchors
-// relative file names.
+// when a line is refused: `error` is then "file:line: message", the lines
+// before it have run, and the files their save lines wrote are put back.
+// The context's `script` names the script in messages and anchors relative
+// file names.
 bool run_script(ScriptContext& context, const QString& text, QString& error);
-
-// Runs a script without a display: data are read into a sheet in memory and
-// every report is appended to `output`. False when a line is refused, and
-// `output` must not be used then.
-bool run_script(const QString& file, const QString& text, QString& output, QString& error);

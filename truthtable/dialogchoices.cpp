@@ -3,7 +3,6 @@
 #include "app/mainwindow.h"
 #include "app/placement.h"
 #include "app/script.h"
-#include "truthtable/batchtable.h"
 #include "dialogs/intermediatedialog.h"
 #include "dialogs/primeimplicantdialog.h"
 #include "engine/chartcover.h"
@@ -15,7 +14,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTableWidget>
 #include <algorithm>
 
 namespace {
@@ -129,41 +127,4 @@ void DialogChoices::working(bool on) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
-}
-
-namespace {
-
-// The character a grid cell gives in a row string. Cells that hold no
-// code give '?', which the engine table rejects like any other non-code.
-char cell_code(const QTableWidgetItem* item, bool condition) {
-    const QString text = item ? item->text() : QString();
-    return condition ? condition_code(text) : outcome_code(text);
-}
-
-} // namespace
-
-std::vector<std::string> grid_row_strings(QTableWidget* grid, int outcome_column) {
-    std::vector<std::string> rows;
-    const int conditions = outcome_column - 1;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        std::string row;
-        for (int c = 0; c < conditions; ++c)
-            row += cell_code(grid->item(r, c), true);
-        row += cell_code(grid->item(r, outcome_column), false);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-CodedTable grid_coded_table(QTableWidget* grid, int outcome_column, const QString& file_name) {
-    CodedTable coded;
-    coded.file_name = file_name.toStdString();
-    const QTableWidgetItem* outcome = grid->horizontalHeaderItem(outcome_column);
-    coded.outcome_name = outcome ? outcome->text().toStdString() : std::string();
-    for (int c = 0; c < outcome_column - 1; ++c) {
-        const QTableWidgetItem* h = grid->horizontalHeaderItem(c);
-        coded.condition_names.push_back(h ? h->text().toStdString() : std::string());
-    }
-    coded.rows = grid_row_strings(grid, outcome_column);
-    return coded;
 }

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-class QTableWidget;
 class QWidget;
 
 // The desktop's answers to the minimisation's questions: the Prime Implicant
@@ -31,12 +30,3 @@ private:
     QWidget* parent;
 };
 
-// The coded table the truth table window's grid holds: the header texts of
-// the condition columns (0 to outcome column - 2) and of the outcome column,
-// and one row string per grid row (see grid_row_strings).
-CodedTable grid_coded_table(QTableWidget* grid, int outcome_column, const QString& file_name);
-
-// The row strings the grid holds: one character per condition cell and the
-// outcome cell's first character; cells that are not codes give characters
-// the engine rejects.
-std::vector<std::string> grid_row_strings(QTableWidget* grid, int outcome_column);
