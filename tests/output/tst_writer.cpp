@@ -8,6 +8,9 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QtTest>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 class TestWriter : public QObject {
     Q_OBJECT
@@ -15,6 +18,8 @@ private slots:
     void numbers_data();
     void numbers();
     void capture();
+    void numbers_as_qt_formats_them();
+    void long_report_reaches_every_sink_whole();
     void sinks_data();
     void sinks();
     void report_goes_to_the_end();
@@ -67,6 +72,75 @@ void TestWriter::capture() {
     QCOMPARE(pane->toPlainText(), QString("a  b3-45\nx"));
     w.set_capture(true);
     QCOMPARE(w.buffer, QString());
+}
+
+// Number texts are looked up by value once made: every value, made or looked
+// up, and whatever else the table held, gives QString::number's text.
+void TestWriter::numbers_as_qt_formats_them() {
+    QRandomGenerator random(20261213);
+    std::vector<double> values{0.0, -0.0, 1.0, -1.0, 0.5, 1e6, 999999.5, 1234565.0, 1e-5, 99.0,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::lowest()};
+    for (int i = 0; i < 30000; ++i) {
+        // Memberships as data files hold them, read in single precision,
+        // and their complements; then any float and any double at all.
+        const float membership = static_cast<float>(random.bounded(10001) / 10000.0);
+        values.push_back(membership);
+        values.push_back(1.0f - membership);
+        quint32 fbits = random.generate();
+        float f;
+        std::memcpy(&f, &fbits, sizeof f);
+        values.push_back(f);
+        quint64 dbits = random.generate64();
+        double d;
+        std::memcpy(&d, &dbits, sizeof d);
+        values.push_back(d);
+    }
+    Writer w(nullptr);
+    w.set_capture(true);
+    QString expected;
+    for (int pass = 0; pass < 2; ++pass)
+        for (double v : values) {
+            w.write(v).write(',').write(v, 12).write(static_cast<float>(v)).nl();
+            const QString six = QString::number(v, 'g', 6);
+            expected += six + ',' + six.leftJustified(12) +
+                        QString::number(double(static_cast<float>(v)), 'g', 6) + '\n';
+        }
+    QCOMPARE(w.buffer, expected);
+}
+
+// Text gathered into blocks for a file reaches it whole and in order, ASCII
+// and other text alike, as the same report does a string.
+void TestWriter::long_report_reaches_every_sink_whole() {
+    const auto write_report = [](ResultsSink* target) {
+        Writer w(target);
+        for (int i = 0; i < 40000; ++i) {
+            w.write("case").write(i).write(" (").write(i / 7.0).write(",");
+            if (i % 1000 == 0)
+                w.write(std::string("caf\xc3\xa9")).write(QString::fromUtf8("\xce\xbb"));
+            w.write(")").spaces(static_cast<unsigned long>(i % 70)).nl();
+        }
+    };
+    QString text;
+    StringSink string_sink(&text);
+    write_report(&string_sink);
+    QVERIFY(text.size() > 1 << 20);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    QSaveFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    DeviceSink target(&file);
+    write_report(&target);
+    QVERIFY(target.ok());
+    QVERIFY(file.commit());
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), text.toUtf8());
 }
 
 // The same report reaches every kind of sink as the same text: the pane, a
