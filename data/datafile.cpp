@@ -33,6 +33,21 @@ bool DataFile::read(const QString& file_name) {
 
 std::vector<QString> DataFile::split_fields(const QString& line, QChar delimiter) {
     std::vector<QString> fields;
+    // Most lines hold neither quotes nor backslashes: their fields are the
+    // pieces between delimiters, each copied once.
+    if (!line.contains(QLatin1Char('"')) && !line.contains(QLatin1Char('\\'))) {
+        const int n = line.size();
+        int start = 0;
+        while (start < n) {
+            int end = line.indexOf(delimiter, start);
+            if (end < 0)
+                end = n;
+            fields.push_back(end > start ? line.mid(start, end - start) : QString());
+            start = end + 1;
+            // A delimiter that ends the line leaves no field after it.
+        }
+        return fields;
+    }
     QString field;
     bool quoted = false;
     // Whether the current field was written with quotes: an empty last field
@@ -280,46 +295,83 @@ QString DataFile::invalid_names_message(const std::vector<QString>& names) {
     return text;
 }
 
+namespace {
+
+// True when the text is certainly a number the analyses can use, as
+// text_to_value() would say, judged from its form alone: an optional minus,
+// a whole part of 0 or of up to fifteen digits not starting with 0, and
+// optionally a point with at least one digit after it. Every other text is
+// left to text_to_value().
+bool plainly_a_value(const QString& text) {
+    const QChar* p = text.constData();
+    const int n = text.size();
+    int i = 0;
+    if (i < n && p[i] == QLatin1Char('-'))
+        ++i;
+    const int whole = i;
+    while (i < n && p[i].unicode() >= '0' && p[i].unicode() <= '9')
+        ++i;
+    const int digits = i - whole;
+    if (digits == 0 || digits > 15 || (digits > 1 && p[whole] == QLatin1Char('0')))
+        return false;
+    if (i == n)
+        return true;
+    if (p[i] != QLatin1Char('.') || i + 1 == n || n > 64)
+        return false;
+    for (++i; i < n; ++i)
+        if (p[i].unicode() < '0' || p[i].unicode() > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString DataFile::non_numbers_message(const DataText& data) {
     constexpr int listed = 10;
-    QStringList lines;
-    int columns_found = 0;
     const std::size_t columns = data.names.size();
-    for (std::size_t c = 0; c < columns; ++c) {
-        // The column is numeric when its first non-empty cell is a number.
-        bool numeric = false;
-        std::size_t r = 0;
-        for (; r < data.rows.size(); ++r) {
-            const std::vector<QString>& row = data.rows[r];
-            if (c < row.size() && !row[c].isEmpty()) {
-                numeric = text_to_number(row[c]);
-                break;
+    // The rows are gone through once, in order, for all columns together.
+    // A column is numeric when its first non-empty cell is a number; from
+    // that cell on, its cells that are not "-" and hold no number the
+    // analyses can use are counted.
+    enum class Kind : char { undecided, numeric, other };
+    std::vector<Kind> kind(columns, Kind::undecided);
+    std::vector<int> count(columns, 0);
+    std::vector<std::size_t> first_row(columns, 0);
+    for (std::size_t r = 0; r < data.rows.size(); ++r) {
+        const std::vector<QString>& row = data.rows[r];
+        const std::size_t filled = std::min(row.size(), columns);
+        for (std::size_t c = 0; c < filled; ++c) {
+            const QString& text = row[c];
+            if (text.isEmpty() || kind[c] == Kind::other)
+                continue;
+            if (kind[c] == Kind::undecided) {
+                kind[c] = text_to_number(text) ? Kind::numeric : Kind::other;
+                if (kind[c] == Kind::other)
+                    continue;
             }
-        }
-        if (!numeric)
-            continue;
-        int count = 0;
-        std::size_t first_row = 0;
-        for (; r < data.rows.size(); ++r) {
-            const std::vector<QString>& row = data.rows[r];
-            if (c >= row.size() || row[c].isEmpty() || row[c] == QLatin1String("-"))
+            if (plainly_a_value(text) || text == QLatin1String("-"))
                 continue;
             float value = 0;
-            if (text_to_value(row[c], &value))
+            if (text_to_value(text, &value))
                 continue;
-            if (count++ == 0)
-                first_row = r;
+            if (count[c]++ == 0)
+                first_row[c] = r;
         }
-        if (count == 0)
+    }
+
+    QStringList lines;
+    int columns_found = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (count[c] == 0)
             continue;
         if (++columns_found > listed)
             continue;
-        const QString first = data.rows[first_row][c];
+        const QString first = data.rows[first_row[c]][c];
         lines << QString("%1: %2, %3 row %4 (%5)")
                      .arg(shown_name(data.names[c]))
-                     .arg(count == 1 ? QString("1 cell") : QString("%1 cells").arg(count))
-                     .arg(count == 1 ? "in" : "first in")
-                     .arg(first_row + 1)
+                     .arg(count[c] == 1 ? QString("1 cell") : QString("%1 cells").arg(count[c]))
+                     .arg(count[c] == 1 ? "in" : "first in")
+                     .arg(first_row[c] + 1)
                      .arg(shown_name(first));
     }
     if (columns_found == 0)

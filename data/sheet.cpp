@@ -3,10 +3,24 @@
 #include "data/celltext.h"
 #include "truthtable/stringdata.h"
 
+#include <QHash>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
+
+constexpr float no_value = std::numeric_limits<float>::quiet_NaN();
+
+// What sheet_column() reads from a cell's text: its value, or NaN when it is
+// missing (an empty or "-" cell, text that is no number the analyses can use).
+float value_of(const QString& text) {
+    float v = 0;
+    if (text.isEmpty() || text == QLatin1String("-") || !text_to_value(text, &v))
+        return no_value;
+    return v;
+}
 } // namespace
 
 QString MemorySheet::column_name(int column) const { return names.at(at(column)); }
@@ -19,6 +33,7 @@ bool MemorySheet::is_selected(int row) const { return selected.at(at(row)) != 0;
 
 void MemorySheet::set_cell(int row, int column, const QString& text) {
     columns.at(at(column)).at(at(row)) = text;
+    values[at(column)][at(row)] = value_of(text);
 }
 
 void MemorySheet::set_selected(int row, bool on) { selected.at(at(row)) = on ? 1 : 0; }
@@ -28,22 +43,28 @@ void MemorySheet::set_column_name(int column, const QString& name) { names.at(at
 void MemorySheet::add_column(const QString& name) {
     names.push_back(name);
     columns.emplace_back(at(rows));
+    values.emplace_back(at(rows), no_value);
 }
 
 void MemorySheet::remove_column(int column) {
     names.erase(names.begin() + column);
     columns.erase(columns.begin() + column);
+    values.erase(values.begin() + column);
 }
 
 void MemorySheet::add_rows(int count) {
     rows += count;
     for (std::vector<QString>& column : columns)
         column.resize(at(rows));
+    for (std::vector<float>& column : values)
+        column.resize(at(rows), no_value);
     selected.resize(at(rows), 1);
 }
 
 void MemorySheet::remove_row(int row) {
     for (std::vector<QString>& column : columns)
+        column.erase(column.begin() + row);
+    for (std::vector<float>& column : values)
         column.erase(column.begin() + row);
     selected.erase(selected.begin() + row);
     --rows;
@@ -54,13 +75,45 @@ void MemorySheet::load(const std::vector<QString>& new_names,
     names = new_names;
     rows = static_cast<int>(new_rows.size());
     columns.assign(names.size(), std::vector<QString>(at(rows)));
+    values.assign(names.size(), std::vector<float>(at(rows), no_value));
     selected.assign(at(rows), 1);
+    // A data file repeats the same few thousand texts over and over: each
+    // text is shown and read once, and its cells share the one shown text.
+    // The texts remembered are bounded, so a file of all different texts
+    // costs no more memory than its cells.
+    struct Shown {
+        QString text;
+        float value;
+    };
+    constexpr int remembered = 1 << 16;
+    QHash<QString, Shown> seen;
     for (std::size_t r = 0; r < new_rows.size(); ++r) {
         const std::vector<QString>& fields = new_rows[r];
         const std::size_t filled = std::min(fields.size(), names.size());
-        for (std::size_t c = 0; c < filled; ++c)
-            columns[c][r] = shown_cell_text(fields[c]);
+        for (std::size_t c = 0; c < filled; ++c) {
+            const QString& field = fields[c];
+            if (field.isEmpty()) {
+                columns[c][r] = field;
+                continue;
+            }
+            auto known = seen.constFind(field);
+            if (known == seen.constEnd()) {
+                const QString shown = shown_cell_text(field);
+                const Shown entry{shown, value_of(shown)};
+                if (seen.size() < remembered)
+                    known = seen.insert(field, entry);
+                columns[c][r] = entry.text;
+                values[c][r] = entry.value;
+                continue;
+            }
+            columns[c][r] = known->text;
+            values[c][r] = known->value;
+        }
     }
+}
+
+const std::vector<float>* MemorySheet::column_values(int column) const {
+    return &values.at(at(column));
 }
 
 void copy_sheet(const Sheet& from, Sheet& to) {
@@ -108,6 +161,18 @@ std::vector<float> sheet_column(const Sheet& sheet, const std::string& name) {
         return values;
 
     values.reserve(at(sheet.row_count()));
+    if (const std::vector<float>* known = sheet.column_values(column)) {
+        for (int r = 0; r < sheet.row_count(); ++r) {
+            if (!sheet.is_selected(r))
+                continue;
+            const float v = (*known)[at(r)];
+            if (std::isnan(v))
+                values.push_back(99.0f);
+            else
+                values.push_back(negate ? 1.0f - v : v);
+        }
+        return values;
+    }
     for (int r = 0; r < sheet.row_count(); ++r) {
         if (!sheet.is_selected(r))
             continue;

@@ -37,6 +37,15 @@ public:
     // dropped. Every case is selected.
     virtual void load(const std::vector<QString>& names,
                       const std::vector<std::vector<QString>>& rows) = 0;
+
+    // A sheet that keeps the values of its cells as sheet_column() reads
+    // them gives them here, one per case (selected or not), NaN for a cell
+    // that holds no number the analyses can use; nullptr when it does not
+    // keep them, and sheet_column() then reads the texts.
+    virtual const std::vector<float>* column_values(int column) const {
+        (void)column;
+        return nullptr;
+    }
 };
 
 // A sheet held in memory: one vector of texts per column, one selection flag
@@ -57,11 +66,15 @@ public:
     void remove_row(int row) override;
     void load(const std::vector<QString>& names,
               const std::vector<std::vector<QString>>& rows) override;
+    const std::vector<float>* column_values(int column) const override;
 
 private:
     int rows = 0;
     std::vector<QString> names;
     std::vector<std::vector<QString>> columns;
+    // Each cell's value, kept with its text: the analyses read whole
+    // columns of values many times over, and a text is read only once.
+    std::vector<std::vector<float>> values;
     std::vector<char> selected;
 };
 

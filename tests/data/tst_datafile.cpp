@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/numstrtablewidgetitem.h"
+#include "data/celltext.h"
 #include "data/datafile.h"
 #include "modal.h"
 #include "sheet.h"
@@ -59,6 +60,8 @@ private slots:
     void random_sheets_round_trip();
     void split_fields_data();
     void split_fields();
+    void random_lines_split_as_before();
+    void non_numbers_message_as_before();
     void unsupported_extension_is_refused();
     void unreadable_file_keeps_the_sheet();
     void cancelled_save_as_stops_new();
@@ -386,6 +389,168 @@ void TestDataFile::split_fields() {
     for (const QString& f : DataFile::split_fields(line, QLatin1Char(',')))
         got << f;
     QCOMPARE(got, fields);
+}
+
+namespace {
+
+// The splitting of a line character by character, as every line was split
+// before plain lines took a shorter way.
+std::vector<QString> split_by_characters(const QString& line, QChar delimiter) {
+    std::vector<QString> fields;
+    QString field;
+    bool quoted = false;
+    bool had_quotes = false;
+    const QChar quote = QLatin1Char('"');
+    const int n = line.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar ch = line[i];
+        if (ch == quote) {
+            had_quotes = true;
+            if (quoted && i + 1 < n && line[i + 1] == quote) {
+                field += quote;
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (ch == QLatin1Char('\\')) {
+            field += (i + 1 < n) ? line[++i] : ch;
+        } else if (ch == delimiter && !quoted) {
+            fields.push_back(field);
+            field.clear();
+            had_quotes = false;
+        } else {
+            field += ch;
+        }
+    }
+    if (!field.isEmpty() || had_quotes)
+        fields.push_back(field);
+    return fields;
+}
+
+// The message as it was made column by column, each cell read as text.
+QString non_numbers_column_by_column(const DataText& data) {
+    constexpr int listed = 10;
+    QStringList lines;
+    int columns_found = 0;
+    for (std::size_t c = 0; c < data.names.size(); ++c) {
+        bool numeric = false;
+        std::size_t r = 0;
+        for (; r < data.rows.size(); ++r) {
+            const std::vector<QString>& row = data.rows[r];
+            if (c < row.size() && !row[c].isEmpty()) {
+                numeric = text_to_number(row[c]);
+                break;
+            }
+        }
+        if (!numeric)
+            continue;
+        int count = 0;
+        std::size_t first_row = 0;
+        for (; r < data.rows.size(); ++r) {
+            const std::vector<QString>& row = data.rows[r];
+            if (c >= row.size() || row[c].isEmpty() || row[c] == QLatin1String("-"))
+                continue;
+            float value = 0;
+            if (text_to_value(row[c], &value))
+                continue;
+            if (count++ == 0)
+                first_row = r;
+        }
+        if (count == 0)
+            continue;
+        if (++columns_found > listed)
+            continue;
+        const QString name = data.names[c].size() <= 40
+                                 ? data.names[c]
+                                 : data.names[c].left(40) + QString::fromUtf8("\u2026");
+        const QString first = data.rows[first_row][c];
+        const QString shown = first.size() <= 40 ? first : first.left(40) + QString::fromUtf8("\u2026");
+        lines << QString("%1: %2, %3 row %4 (%5)")
+                     .arg(name)
+                     .arg(count == 1 ? QString("1 cell") : QString("%1 cells").arg(count))
+                     .arg(count == 1 ? "in" : "first in")
+                     .arg(first_row + 1)
+                     .arg(shown);
+    }
+    if (columns_found == 0)
+        return QString();
+    QString text = "These cells of numeric columns hold no number the analyses can use and are "
+                   "read as missing values:\n" +
+                   lines.join("\n");
+    if (columns_found > listed)
+        text += QString("\nand %1 more columns.").arg(columns_found - listed);
+    return text;
+}
+
+// A cell text of any form a number, a near-number or text can take.
+QString random_field(std::mt19937& rng) {
+    static const char* const pieces[] = {"0", "1", "5", "9", "00", ".", "-", "+", "e", "E", "e-",
+                                         "x", " ", ",", "\"", "\\", "inf", "nan", "0.", "12345678",
+                                         "e300", "e39", "e38", "3.4"};
+    QString text;
+    const int parts = static_cast<int>(rng() % 6);
+    for (int i = 0; i < parts; ++i)
+        text += QString::fromLatin1(pieces[rng() % (sizeof pieces / sizeof pieces[0])]);
+    if (rng() % 3 == 0)
+        text = QString::number((rng() % 10001) / 10000.0, 'f', static_cast<int>(rng() % 6));
+    return text;
+}
+
+} // namespace
+
+// Lines without quotes take a shorter way through the splitting; every line
+// still gives the fields it gave before.
+void TestDataFile::random_lines_split_as_before() {
+    std::mt19937 rng(1312);
+    for (const char delimiter : {',', ';', '\t', ' '}) {
+        for (int i = 0; i < 20000; ++i) {
+            QString line;
+            const int fields = static_cast<int>(rng() % 6);
+            for (int f = 0; f < fields; ++f) {
+                if (f > 0 || rng() % 5 == 0)
+                    line += QLatin1Char(delimiter);
+                line += random_field(rng);
+            }
+            if (rng() % 4 == 0)
+                line += QLatin1Char(delimiter);
+            const std::vector<QString> got = DataFile::split_fields(line, QLatin1Char(delimiter));
+            const std::vector<QString> expected = split_by_characters(line, QLatin1Char(delimiter));
+            QCOMPARE(got.size(), expected.size());
+            for (std::size_t k = 0; k < got.size(); ++k) {
+                QCOMPARE(got[k], expected[k]);
+                QCOMPARE(got[k].isNull(), expected[k].isNull());
+            }
+        }
+    }
+}
+
+// The box of cells that are no numbers says what it said when each column
+// was read on its own, for sheets of random texts of every form.
+void TestDataFile::non_numbers_message_as_before() {
+    std::mt19937 rng(2024);
+    int messages = 0;
+    for (int round = 0; round < 400; ++round) {
+        DataText data;
+        const int columns = 1 + static_cast<int>(rng() % 14);
+        for (int c = 0; c < columns; ++c)
+            data.names.push_back(QString("v%1").arg(c));
+        const int rows = static_cast<int>(rng() % 40);
+        // Mostly numbers, so that most columns are numeric.
+        const unsigned odd = 2 + rng() % 20;
+        for (int r = 0; r < rows; ++r) {
+            std::vector<QString> row;
+            const int fields = static_cast<int>(rng() % static_cast<unsigned>(columns + 2));
+            for (int f = 0; f < fields; ++f)
+                row.push_back(rng() % odd == 0
+                                  ? random_field(rng)
+                                  : QString::number((rng() % 10001) / 10000.0, 'f', 4));
+            data.rows.push_back(row);
+        }
+        const QString expected = non_numbers_column_by_column(data);
+        QCOMPARE(DataFile::non_numbers_message(data), expected);
+        messages += expected.isEmpty() ? 0 : 1;
+    }
+    QVERIFY(messages > 50);
 }
 
 void TestDataFile::unsupported_extension_is_refused() {

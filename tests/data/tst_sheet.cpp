@@ -7,7 +7,10 @@
 
 #include <QFile>
 #include <QtTest>
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <random>
 
 // The sheet in memory that a run without a window reads into, against the
 // desktop's sheet after File > Open: the same names, cells and column values,
@@ -18,6 +21,7 @@ private slots:
     void same_as_the_desktop_data();
     void same_as_the_desktop();
     void edits();
+    void kept_values_are_the_texts_values();
 };
 
 namespace {
@@ -47,7 +51,111 @@ QString accessors_text(const Sheet& sheet) {
     return text;
 }
 
+// A view of a sheet that keeps no values, so that sheet_column() reads the
+// cell texts themselves.
+class TextsOnly : public Sheet {
+public:
+    explicit TextsOnly(Sheet& inner) : inner(inner) {}
+    int row_count() const override { return inner.row_count(); }
+    int column_count() const override { return inner.column_count(); }
+    QString column_name(int column) const override { return inner.column_name(column); }
+    QString cell(int row, int column) const override { return inner.cell(row, column); }
+    bool is_selected(int row) const override { return inner.is_selected(row); }
+    void set_cell(int row, int column, const QString& text) override {
+        inner.set_cell(row, column, text);
+    }
+    void set_selected(int row, bool on) override { inner.set_selected(row, on); }
+    void set_column_name(int column, const QString& name) override {
+        inner.set_column_name(column, name);
+    }
+    void add_column(const QString& name) override { inner.add_column(name); }
+    void remove_column(int column) override { inner.remove_column(column); }
+    void add_rows(int count) override { inner.add_rows(count); }
+    void remove_row(int row) override { inner.remove_row(row); }
+    void load(const std::vector<QString>& names,
+              const std::vector<std::vector<QString>>& rows) override {
+        inner.load(names, rows);
+    }
+
+private:
+    Sheet& inner;
+};
+
+// Cell texts of every kind a data file or an edit puts into a cell: numbers
+// in many forms, the same ones again and again, missing values and text.
+QString random_cell(std::mt19937& rng) {
+    static const char* const odd[] = {"",     "-",    "x",     "n/a",  "nan",   "inf",  "-inf",
+                                      "1e300", "1e30", "-1e39", "3.4e38", " 0.5", "0,75", "+1",
+                                      "-0",   "5.",   ".5",    "007",  "0.50",  "1e-50", "99",
+                                      "0x10", "1 2",  "2485470590312810"};
+    switch (rng() % 4) {
+    case 0:
+        return QString::fromLatin1(odd[rng() % (sizeof odd / sizeof odd[0])]);
+    case 1:
+        return QString::number((rng() % 10001) / 10000.0, 'f', 4);
+    case 2:
+        return QString::number((rng() % 21) / 20.0);
+    default: {
+        const double scale = std::pow(10.0, static_cast<int>(rng() % 13) - 6);
+        return QString::number((static_cast<double>(rng()) / rng.max() - 0.3) * scale, 'g',
+                               1 + static_cast<int>(rng() % 17));
+    }
+    }
+}
+
 } // namespace
+
+// The values the sheet in memory keeps beside its texts are what reading the
+// texts gives, after loading and after every kind of edit.
+void TestSheet::kept_values_are_the_texts_values() {
+    std::mt19937 rng(1213);
+    for (int round = 0; round < 40; ++round) {
+        MemorySheet memory;
+        TextsOnly texts(memory);
+        const int columns = 1 + static_cast<int>(rng() % 5);
+        const int rows = static_cast<int>(rng() % 60);
+        std::vector<QString> names;
+        for (int c = 0; c < columns; ++c)
+            names.push_back(QString("v%1").arg(c));
+        std::vector<std::vector<QString>> cells(static_cast<std::size_t>(rows));
+        for (auto& row : cells) {
+            const int fields = static_cast<int>(rng() % static_cast<unsigned>(columns + 2));
+            for (int f = 0; f < fields; ++f)
+                row.push_back(random_cell(rng));
+        }
+        memory.load(names, cells);
+        for (int edit = 0; edit < 20; ++edit) {
+            const int kind = static_cast<int>(rng() % 6);
+            if (kind == 0 && memory.row_count() > 0 && memory.column_count() > 0)
+                memory.set_cell(static_cast<int>(rng() % static_cast<unsigned>(memory.row_count())),
+                                static_cast<int>(rng() % static_cast<unsigned>(memory.column_count())),
+                                random_cell(rng));
+            else if (kind == 1)
+                memory.add_rows(1 + static_cast<int>(rng() % 3));
+            else if (kind == 2 && memory.row_count() > 0)
+                memory.remove_row(static_cast<int>(rng() % static_cast<unsigned>(memory.row_count())));
+            else if (kind == 3)
+                memory.add_column(QString("w%1").arg(edit));
+            else if (kind == 4 && memory.column_count() > 1)
+                memory.remove_column(
+                    static_cast<int>(rng() % static_cast<unsigned>(memory.column_count())));
+            else if (kind == 5 && memory.row_count() > 0)
+                memory.set_selected(static_cast<int>(rng() % static_cast<unsigned>(memory.row_count())),
+                                    rng() % 2 == 0);
+            for (int c = 0; c < memory.column_count(); ++c) {
+                const std::string name = memory.column_name(c).toStdString();
+                const std::vector<float> kept = sheet_column(memory, name);
+                const std::vector<float> read = sheet_column(texts, name);
+                QCOMPARE(kept.size(), read.size());
+                QVERIFY(std::memcmp(kept.data(), read.data(), kept.size() * sizeof(float)) == 0);
+                const std::vector<float> negated = sheet_column(memory, "~" + name);
+                const std::vector<float> read_negated = sheet_column(texts, "~" + name);
+                QVERIFY(std::memcmp(negated.data(), read_negated.data(),
+                                    negated.size() * sizeof(float)) == 0);
+            }
+        }
+    }
+}
 
 void TestSheet::same_as_the_desktop_data() {
     QTest::addColumn<QString>("file");
