@@ -3,12 +3,17 @@
 // arithmetic that the solution reports reuse. Everything is single precision;
 // a case belongs to a configuration when its membership is strictly above 0.5.
 #include "engine/term.h"
+#include "truthtable/literalmins.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 
 #include <algorithm>
 #include <charconv>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -17,6 +22,67 @@ constexpr float missing = 99.0f;
 // min(X, Y, 1 - Y), composed the same way wherever it is summed.
 inline float min3(float x, float y, float ny) {
     return std::min(std::min(x, y), ny);
+}
+
+// Adds the memberships x[l][0..count) of `used` rows (lanes past them are
+// ignored) to the rows' sums, case after case, each sum exactly as
+// `sum += m`, `sum += std::min(m, y)` and so on would in a loop of its own.
+template <std::size_t lanes>
+void add_row_sums(const float* const (&x)[lanes], const float* y, const float* ny,
+                  std::size_t count, CALC_DATA* rows, std::size_t used) {
+    float sx[lanes] = {}, sxy[lanes] = {}, sxny[lanes] = {}, sxyny[lanes] = {};
+    for (std::size_t l = 0; l < used; ++l) {
+        sx[l] = rows[l].sum_x;
+        sxy[l] = rows[l].sum_xy;
+        sxny[l] = rows[l].sum_xny;
+        sxyny[l] = rows[l].sum_xyny;
+    }
+#if defined(__SSE2__)
+    static_assert(lanes % 4 == 0, "rows go four to a vector");
+    constexpr std::size_t vectors = lanes / 4;
+    __m128 vx[vectors], vxy[vectors], vxny[vectors], vxyny[vectors];
+    for (std::size_t v = 0; v < vectors; ++v) {
+        vx[v] = _mm_loadu_ps(sx + 4 * v);
+        vxy[v] = _mm_loadu_ps(sxy + 4 * v);
+        vxny[v] = _mm_loadu_ps(sxny + 4 * v);
+        vxyny[v] = _mm_loadu_ps(sxyny + 4 * v);
+    }
+    for (std::size_t c = 0; c < count; ++c) {
+        const __m128 vy = _mm_set1_ps(y[c]);
+        const __m128 vny = _mm_set1_ps(ny[c]);
+        for (std::size_t v = 0; v < vectors; ++v) {
+            const float* const* p = x + 4 * v;
+            const __m128 m = _mm_setr_ps(p[0][c], p[1][c], p[2][c], p[3][c]);
+            // minps(a, b) is a where a < b, else b: std::min(b, a).
+            const __m128 my = _mm_min_ps(vy, m);
+            vx[v] = _mm_add_ps(vx[v], m);
+            vxy[v] = _mm_add_ps(vxy[v], my);
+            vxny[v] = _mm_add_ps(vxny[v], _mm_min_ps(vny, m));
+            vxyny[v] = _mm_add_ps(vxyny[v], _mm_min_ps(vny, my));
+        }
+    }
+    for (std::size_t v = 0; v < vectors; ++v) {
+        _mm_storeu_ps(sx + 4 * v, vx[v]);
+        _mm_storeu_ps(sxy + 4 * v, vxy[v]);
+        _mm_storeu_ps(sxny + 4 * v, vxny[v]);
+        _mm_storeu_ps(sxyny + 4 * v, vxyny[v]);
+    }
+#else
+    for (std::size_t c = 0; c < count; ++c)
+        for (std::size_t l = 0; l < lanes; ++l) {
+            const float m = x[l][c];
+            sx[l] += m;
+            sxy[l] += std::min(m, y[c]);
+            sxny[l] += std::min(m, ny[c]);
+            sxyny[l] += min3(m, y[c], ny[c]);
+        }
+#endif
+    for (std::size_t l = 0; l < used; ++l) {
+        rows[l].sum_x = sx[l];
+        rows[l].sum_xy = sxy[l];
+        rows[l].sum_xny = sxny[l];
+        rows[l].sum_xyny = sxyny[l];
+    }
 }
 
 } // namespace
@@ -296,65 +362,81 @@ void TruthTable::calc_observed(StringData* sd) {
         } while (s != 0);
     }
     std::sort(occupied.begin(), occupied.end());
+    for (std::size_t i = 0; i < occupied.size(); ++i)
+        row_of[occupied[i]] = i;
 
-    // Each occupied row's figures over all cases, in case order, with the
-    // literals taken in condition order: the same sums calc() accumulates.
-    // The cases go in blocks small enough to stay in the processor's cache,
-    // and every row takes its turn within a block: a row's memberships are
-    // built up one condition at a time over the block's contiguous values,
-    // four cases a step, which the compiler turns into vector minimums (the
-    // same values: min is exact), and its sums go on from where the block
-    // before left them, so each sum still adds the cases in case order.
     rows.assign(occupied.size(), CALC_DATA());
     nrows = static_cast<int64_t>(occupied.size());
     for (std::size_t i = 0; i < occupied.size(); ++i)
         rows[i].combination = static_cast<int32_t>(occupied[i]);
+
+    // The cases above 0.5 in a row, in case order: each case can be so only
+    // in the rows found for it above, and its membership there is worked
+    // out as calc() does (a literal of exactly 0.5 after rounding keeps it
+    // out).
     const bool labels = sd && !sd->lists.empty();
-    std::vector<std::vector<float>> present(k), absent(k);
-    for (unsigned long j = 0; j < k; ++j) {
-        present[j].resize(n);
-        absent[j].resize(n);
-        for (unsigned long c = 0; c < n; ++c) {
-            present[j][c] = value(j, c);
-            absent[j][c] = 1.0f - present[j][c];
+    for (unsigned long c = 0; c < n; ++c) {
+        std::uint32_t candidate = 0, either = 0;
+        bool excluded = false;
+        for (unsigned long j = 0; j < k; ++j) {
+            const float v = value(j, c);
+            if (v != v)
+                either |= std::uint32_t(1) << j;
+            else if (v > 0.5f)
+                candidate |= std::uint32_t(1) << j;
+            else if (!(v < 0.5f))
+                excluded = true;
         }
+        if (excluded)
+            continue;
+        std::uint32_t s = 0;
+        do {
+            const std::uint32_t r = candidate | s;
+            float x = 2.0f;
+            for (unsigned long j = 0; j < k; ++j) {
+                const float v = value(j, c);
+                x = std::min(x, (r >> j) & 1 ? v : 1.0f - v);
+            }
+            if (x > 0.5f) {
+                CALC_DATA& row = rows[row_of[r]];
+                ++row.nexist;
+                if (labels)
+                    add_label(*sd, c, x, outcome_of(c), row.cases);
+            }
+            s = (s - either) & either;
+        } while (s != 0);
     }
+    row_of.clear();
+
+    // Each occupied row's sums over all cases, in case order: the cases go
+    // in blocks that stay in the processor's cache, every row takes its turn
+    // within a block, and its sums go on from where the block before left
+    // them. Rows are summed eight side by side, so that their additions
+    // overlap; each row's own sums still add its cases one after another.
+    std::vector<LiteralMins::Pattern> patterns(occupied.size());
+    const std::uint64_t all = k >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << k) - 1;
+    for (std::size_t i = 0; i < occupied.size(); ++i) {
+        patterns[i].present = occupied[i];
+        patterns[i].absent = ~std::uint64_t(occupied[i]) & all;
+    }
+    LiteralMins mins(patterns, analytic_induction ? columns : conditions, n);
     std::vector<float> y(n), ny(n);
     for (unsigned long c = 0; c < n; ++c) {
         y[c] = outcome_of(c);
         ny[c] = 1.0f - y[c];
     }
-    const unsigned long block = 1024;
-    std::vector<float> x(block);
-    for (unsigned long start = 0; start < n; start += block) {
-        const unsigned long len = std::min(block, n - start);
-        for (std::size_t i = 0; i < occupied.size(); ++i) {
-            CALC_DATA& row = rows[i];
-            float* m = x.data();
-            std::fill(m, m + len, 2.0f);
-            for (unsigned long j = 0; j < k; ++j) {
-                const float* literal =
-                    ((occupied[i] >> j) & 1 ? present[j].data() : absent[j].data()) + start;
-                unsigned long c = 0;
-                for (; c + 4 <= len; c += 4)
-                    for (int s = 0; s < 4; ++s)
-                        m[c + s] = std::min(m[c + s], literal[c + s]);
-                for (; c < len; ++c)
-                    m[c] = std::min(m[c], literal[c]);
-            }
-            for (unsigned long b = 0; b < len; ++b) {
-                const unsigned long c = start + b;
-                const float v = m[b];
-                if (v > 0.5f) {
-                    ++row.nexist;
-                    if (labels)
-                        add_label(*sd, c, v, y[c], row.cases);
-                }
-                row.sum_x += v;
-                row.sum_xy += std::min(v, y[c]);
-                row.sum_xny += std::min(v, ny[c]);
-                row.sum_xyny += min3(v, y[c], ny[c]);
-            }
+    constexpr std::size_t lanes = 8;
+    std::vector<float> scratch(lanes * LiteralMins::block);
+    for (unsigned long start = 0; start < n; start += LiteralMins::block) {
+        const std::size_t len = std::min<std::size_t>(LiteralMins::block, n - start);
+        mins.load_block(start, len);
+        for (std::size_t i0 = 0; i0 < occupied.size(); i0 += lanes) {
+            const std::size_t used = std::min(lanes, occupied.size() - i0);
+            const float* x[lanes];
+            for (std::size_t l = 0; l < lanes; ++l)
+                x[l] = l < used ? mins.membership(i0 + l, scratch.data() + l * LiteralMins::block)
+                                : x[0];
+            add_row_sums<lanes>(x, y.data() + start, ny.data() + start, len, &rows[i0], used);
         }
     }
 }
