@@ -10,6 +10,7 @@
 // columns taken in condition order (min is exact, so this is the very value
 // the per-case loop finds), and all sums are taken from that block.
 #include "engine/term.h"
+#include "truthtable/literalmins.h"
 #include "truthtable/truthtable.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ namespace {
 
 // Cases per block: the block of every literal column a term reads stays in
 // the cache while the block's terms are worked through.
-constexpr std::size_t block = 2048;
+constexpr std::size_t block = LiteralMins::block;
 // Sums of this many terms are accumulated side by side, so that their
 // additions overlap; each term's own sum still runs in case order.
 constexpr std::size_t lanes = 4;
@@ -126,7 +127,19 @@ TruthTable::SolutionSums TruthTable::calc_solution(const std::vector<Term>& term
     const std::size_t g_count = group_of.size();
     const std::uint32_t no_group = static_cast<std::uint32_t>(g_count);
 
-    const LiteralColumns literals(terms, source, cases);
+    // Up to 64 conditions, the terms' memberships come from literal
+    // minimums shared between terms; beyond, each term's from its columns.
+    const bool shared = source.size() <= LiteralMins::max_conditions;
+    std::vector<LiteralMins::Pattern> patterns(shared ? t_count : 0);
+    for (std::size_t t = 0; t < patterns.size(); ++t)
+        for (std::size_t j = 0; j < terms[t].values.size() && j < source.size(); ++j) {
+            if (terms[t].values[j] == 1)
+                patterns[t].present |= std::uint64_t(1) << j;
+            else if (terms[t].values[j] == 0)
+                patterns[t].absent |= std::uint64_t(1) << j;
+        }
+    const LiteralColumns literals(shared ? std::vector<Term>() : terms, source, cases);
+    LiteralMins mins(patterns, source, cases);
     std::vector<float> y(cases), ny(cases);
     for (std::size_t c = 0; c < cases; ++c) {
         y[c] = outcome_of(c);
@@ -164,6 +177,8 @@ TruthTable::SolutionSums TruthTable::calc_solution(const std::vector<Term>& term
         std::fill(best.begin(), best.begin() + count, 0.0f);
         std::fill(second.begin(), second.begin() + count, 0.0f);
         std::fill(best_group.begin(), best_group.begin() + count, no_group);
+        if (shared)
+            mins.load_block(first, count);
         for (std::size_t t0 = 0; t0 < t_count; t0 += lanes) {
             const float* x[lanes];
             float sum_x[lanes] = {}, sum_xy[lanes] = {}, sum_xyny[lanes] = {};
@@ -173,8 +188,12 @@ TruthTable::SolutionSums TruthTable::calc_solution(const std::vector<Term>& term
                     x[l] = unused.data();
                     continue;
                 }
-                float* m = memberships.data() + l * block;
-                term_memberships(literals.of_term[t], first, count, m);
+                float* scratch = memberships.data() + l * block;
+                if (shared)
+                    x[l] = mins.membership(t, scratch);
+                else
+                    term_memberships(literals.of_term[t], first, count, scratch);
+                const float* m = shared ? x[l] : scratch;
                 x[l] = m;
                 sum_x[l] = s.sum_x[t];
                 sum_xy[l] = s.sum_xy[t];

@@ -107,6 +107,11 @@ void TestSolutionSums::equal_to_per_case_sums_data() {
     QTest::newRow("not a number") << 2500 << 4 << 9 << int(Values::with_nan) << false << 10;
     QTest::newRow("outside 0..1") << 900 << 4 << 11 << int(Values::out_of_range) << false << 20;
     QTest::newRow("analytic induction") << 2100 << 5 << 10 << int(Values::grid) << true << 10;
+    // Conditions in several segments, whose literal minimums terms share.
+    QTest::newRow("twenty conditions, not a number")
+        << 1200 << 20 << 60 << int(Values::with_nan) << false << 4;
+    QTest::newRow("twenty conditions, continuous")
+        << 1100 << 20 << 35 << int(Values::continuous) << false << 4;
 }
 
 void TestSolutionSums::equal_to_per_case_sums() {
