@@ -106,7 +106,7 @@ RowConsistency row_consistency(const CALC_DATA& row) {
     return f;
 }
 
-bool compare_nexist_and_combination_descending(CALC_DATA a, CALC_DATA b) {
+bool compare_nexist_and_combination_descending(const CALC_DATA& a, const CALC_DATA& b) {
     return a.nexist > b.nexist || (a.nexist == b.nexist && a.combination < b.combination);
 }
 
@@ -506,6 +506,6 @@ float TruthTable::calc_max(unsigned long c, std::vector<Term>& terms, Term* excl
     return x;
 }
 
-void TruthTable::sort(bool (*less)(CALC_DATA, CALC_DATA)) {
+void TruthTable::sort(bool (*less)(const CALC_DATA&, const CALC_DATA&)) {
     std::sort(rows.begin(), rows.end(), less);
 }

@@ -45,7 +45,7 @@ struct RowConsistency {
 RowConsistency row_consistency(const CALC_DATA& row);
 
 // Orders rows by number of cases, most first, then by configuration index.
-bool compare_nexist_and_combination_descending(CALC_DATA a, CALC_DATA b);
+bool compare_nexist_and_combination_descending(const CALC_DATA& a, const CALC_DATA& b);
 
 // The analysis model: membership values of the chosen conditions and of the
 // outcome, case by case, and once calculated one row per configuration.
@@ -109,7 +109,7 @@ public:
     // they are above 0.5 in, so a term is tested against each group once
     // rather than against every case.
     std::vector<std::vector<CoveredCase>> covered_cases(const std::vector<Term>& terms) const;
-    void sort(bool (*less)(CALC_DATA, CALC_DATA));
+    void sort(bool (*less)(const CALC_DATA&, const CALC_DATA&));
     // How far the condition columns coincide: the sum over the cases of the
     // smallest membership divided by the sum of the largest, with column i
     // taken as 1 - x where negated[i] is set. Cases with a missing value in
