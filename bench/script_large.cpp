@@ -137,6 +137,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+        // The sink holds the last piece until it is asked whether all went out.
+        if (!sink.ok())
+            return 1;
         file.close();
         std::printf("  %7.2f s  in all, in this process (peak %ld MiB)\n", total, peak_mib());
         std::ifstream in(dir + "/report_in_process.txt", std::ios::binary);
