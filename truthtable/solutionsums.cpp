@@ -19,6 +19,10 @@
 #include <unordered_map>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Cases per block: the block of every literal column a term reads stays in
@@ -87,7 +91,24 @@ void accumulate_terms(const float* const (&x)[lanes], const float* y, const floa
         sxy[l] = sum_xy[l];
         sxyny[l] = sum_xyny[l];
     }
-    for (std::size_t c = 0; c < count; ++c) {
+    std::size_t c = 0;
+#if defined(__SSE2__)
+    static_assert(lanes == 4, "the terms go four to a vector");
+    __m128 vx = _mm_loadu_ps(sx), vxy = _mm_loadu_ps(sxy), vxyny = _mm_loadu_ps(sxyny);
+    for (; c < count; ++c) {
+        const __m128 m = _mm_setr_ps(x[0][c], x[1][c], x[2][c], x[3][c]);
+        // minps(a, b) is a where a < b, else b: std::min(b, a).
+        const __m128 my = _mm_min_ps(_mm_set1_ps(y[c]), m);
+        vx = _mm_add_ps(vx, m);
+        vxy = _mm_add_ps(vxy, my);
+        if (with_xyny)
+            vxyny = _mm_add_ps(vxyny, _mm_min_ps(_mm_set1_ps(ny[c]), my));
+    }
+    _mm_storeu_ps(sx, vx);
+    _mm_storeu_ps(sxy, vxy);
+    _mm_storeu_ps(sxyny, vxyny);
+#endif
+    for (; c < count; ++c) {
         const float yc = y[c];
         const float nyc = ny[c];
         for (std::size_t l = 0; l < lanes; ++l) {
@@ -202,7 +223,30 @@ TruthTable::SolutionSums TruthTable::calc_solution(const std::vector<Term>& term
                 if (!first_of_group[t])
                     continue;
                 const std::uint32_t g = static_cast<std::uint32_t>(group[t]);
-                for (std::size_t c = 0; c < count; ++c) {
+                std::size_t c = 0;
+#if defined(__SSE2__)
+                // The comparisons below, four cases at a time, as selections.
+                const __m128i vg = _mm_set1_epi32(static_cast<int>(g));
+                for (; c + 4 <= count; c += 4) {
+                    const __m128 v = _mm_loadu_ps(m + c);
+                    const __m128 b = _mm_loadu_ps(best.data() + c);
+                    const __m128 s2 = _mm_loadu_ps(second.data() + c);
+                    const __m128i bg =
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(best_group.data() + c));
+                    const __m128 above_best = _mm_cmplt_ps(b, v);
+                    const __m128 above_second = _mm_cmplt_ps(s2, v);
+                    const __m128 kept_second = _mm_or_ps(_mm_and_ps(above_second, v),
+                                                         _mm_andnot_ps(above_second, s2));
+                    _mm_storeu_ps(second.data() + c, _mm_or_ps(_mm_and_ps(above_best, b),
+                                                               _mm_andnot_ps(above_best, kept_second)));
+                    _mm_storeu_ps(best.data() + c, _mm_or_ps(_mm_and_ps(above_best, v),
+                                                             _mm_andnot_ps(above_best, b)));
+                    const __m128i take = _mm_castps_si128(above_best);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(best_group.data() + c),
+                                     _mm_or_si128(_mm_and_si128(take, vg), _mm_andnot_si128(take, bg)));
+                }
+#endif
+                for (; c < count; ++c) {
                     const float v = m[c];
                     if (best[c] < v) {
                         second[c] = best[c];
@@ -341,6 +385,11 @@ TruthTable::covered_cases(const std::vector<Term>& terms) const {
         }
     }
 
+    struct Literal {
+        const float* column;
+        bool negated;
+    };
+    std::vector<Literal> literals;
     std::vector<std::size_t> candidates;
     for (std::size_t t = 0; t < terms.size(); ++t) {
         candidates.clear();
@@ -367,9 +416,18 @@ TruthTable::covered_cases(const std::vector<Term>& terms) const {
             for (std::size_t c = 0; c < cases; ++c)
                 candidates.push_back(c);
         }
+        // The term's literal columns in condition order, for membership()'s
+        // minimum without its lookups per literal.
+        literals.clear();
+        for (std::size_t j = 0; j < terms[t].values.size(); ++j)
+            if (terms[t].values[j] == 1 || terms[t].values[j] == 0)
+                literals.push_back({source[j].data(), terms[t].values[j] == 0});
         for (std::size_t c : candidates) {
+            float m = 2.0f;
+            for (const Literal& l : literals)
+                m = std::min(m, l.negated ? 1.0f - l.column[c] : l.column[c]);
             // As calc_max gives it for the term alone.
-            const float x = std::max(0.0f, membership(terms[t], c));
+            const float x = std::max(0.0f, m);
             if (x > 0.5f)
                 covered[t].push_back({c, x});
         }
