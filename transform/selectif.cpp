@@ -11,6 +11,8 @@
 
 #include <QJSEngine>
 
+#include <cmath>
+
 ConditionVariables condition_variables(const Sheet& sheet,
                                        const std::vector<std::string>& numeric) {
     ConditionVariables v;
@@ -26,11 +28,20 @@ ConditionVariables condition_variables(const Sheet& sheet,
 
 QString check_condition_cells(const Sheet& sheet, const ConditionVariables& variables,
                               int rows) {
+    // A cell whose kept value is a number reads as one; only the others need
+    // their text read (a number is never missing).
+    std::vector<const std::vector<float>*> known;
+    for (int column : variables.columns)
+        known.push_back(column < 0 ? nullptr : sheet.column_values(column));
     for (int r = 0; r < rows; ++r)
         for (int i = 0; i < variables.names.size(); ++i) {
+            const std::vector<float>* values = known[static_cast<std::size_t>(i)];
+            if (values && static_cast<std::size_t>(r) < values->size() &&
+                !std::isnan((*values)[static_cast<std::size_t>(r)]))
+                continue;
             const QString text = sheet.cell(r, variables.columns[i]);
             double value = 0;
-            if (!cell_is_missing(text) && !cell_number(text, value))
+            if (!cell_number(text, value) && !cell_is_missing(text))
                 return not_a_number_message(variables.names[i], r, text);
         }
     return QString();
