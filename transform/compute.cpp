@@ -95,16 +95,17 @@ CaseValues read_case(const Sheet& sheet, const QStringList& names,
         if (columns[i] < 0)
             continue; // no such column: the engine decides what the name means
         const QString text = sheet.cell(row, columns[i]);
+        // A number is never missing, so the text is read once for most cells.
+        if (cell_number(text, result.values[i]))
+            continue;
         if (cell_is_missing(text)) {
             result.status = CaseValues::missing;
             return result;
         }
-        if (!cell_number(text, result.values[i])) {
-            result.status = CaseValues::not_a_number;
-            result.bad_name = i;
-            result.bad_text = text;
-            return result;
-        }
+        result.status = CaseValues::not_a_number;
+        result.bad_name = i;
+        result.bad_text = text;
+        return result;
     }
     return result;
 }
