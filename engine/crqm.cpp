@@ -281,66 +281,190 @@ std::vector<crQM_Cube> covering_primes(const OnSet& on, const std::vector<std::u
     return primes;
 }
 
-// Minimal hitting sets. The family is a list of position sets (bit masks);
-// a hitting set meets every member, and a minimal one has, for each of its
-// positions, a member that it meets in that position alone. The search is
-// the one of Murakami and Uno: take a member not yet hit, try each of its
-// positions still allowed, and allow a position for the later siblings only
-// once its own branch is done, so that every minimal set is reached once.
-class HittingSets {
+// The targets already searched, for telling whether a prime found around the
+// current target was found before: it was exactly when it contains an
+// earlier target, since each target's search finds every prime containing it
+// (and no prime contains a target meeting the off-set). Per word of 64
+// targets and per position and value, the targets fixed at that position to
+// that value: a cube fixing the positions S at the current target's values
+// contains the targets found under every position of S. This takes a few
+// word operations per prime where a set of the primes found would grow to
+// millions of keys spread over memory.
+class EarlierTargets {
 public:
-    HittingSets(const std::vector<std::uint64_t>& family, std::uint64_t positions)
-        : family(family), positions(positions) {}
+    void add(const crQM_Cube& target) {
+        if (count % 64 == 0)
+            holders.resize(holders.size() + 128, 0);
+        std::uint64_t* block = holders.data() + (count / 64) * 128;
+        const std::uint64_t bit = std::uint64_t{1} << (count % 64);
+        for (std::uint64_t rest = target.present | target.absent; rest; rest &= rest - 1) {
+            const unsigned e = static_cast<unsigned>(__builtin_ctzll(rest));
+            block[2 * e + ((target.present >> e) & 1)] |= bit;
+        }
+        ++count;
+    }
 
-    // Calls found(set) for every minimal hitting set; stops when it returns false.
-    template <typename Found> bool each(Found&& found) { return search(0, positions, found); }
+    std::size_t words() const { return holders.size() / 128; }
+    // Every target added, word w.
+    std::uint64_t every(std::size_t w) const {
+        return w + 1 < words() || count % 64 == 0 ? ~std::uint64_t{0}
+                                                  : (std::uint64_t{1} << (count % 64)) - 1;
+    }
+    // The targets fixed at position e to the value of `present` there, word w.
+    std::uint64_t holding(std::size_t w, unsigned e, std::uint64_t present) const {
+        return holders[w * 128 + 2 * e + ((present >> e) & 1)];
+    }
 
 private:
-    template <typename Found> bool search(std::uint64_t chosen, std::uint64_t allowed, Found& found) {
+    std::vector<std::uint64_t> holders;
+    std::size_t count = 0;
+};
+
+// Minimal hitting sets. The family is a list of position sets (bit masks);
+// a hitting set meets every member, and a minimal one has, for each of its
+// positions, a member that it meets in that position alone (a critical
+// member). The search is the one of Murakami and Uno: take a member not yet
+// hit, try each of its positions still allowed, and allow a position for the
+// later siblings only once its own branch is done, so that every minimal set
+// is reached once. The members are numbered and each position keeps the bit
+// vector of the members holding it, so that the members not yet hit and each
+// chosen position's critical members are bit vectors updated by a few word
+// operations per step instead of a sweep of the family.
+//
+// The sets are the primes around one target (the chosen positions fixed at
+// its values, `present`); those containing an earlier target are not
+// reported, and a branch is left early when every set it can reach (the
+// chosen positions with some of the allowed ones) contains one.
+class HittingSets {
+public:
+    HittingSets(const std::vector<std::uint64_t>& family, std::uint64_t positions,
+                const EarlierTargets& earlier, std::uint64_t present)
+        : family(family), positions(positions), words((family.size() + 63) / 64),
+          earlier(earlier), present(present), target_words(earlier.words()) {
+        unsigned depth_limit = 0;
+        for (std::uint64_t rest = positions; rest; rest &= rest - 1)
+            ++depth_limit;
+        holders.assign(64 * words, 0);
+        for (std::size_t i = 0; i < family.size(); ++i)
+            for (std::uint64_t rest = family[i]; rest; rest &= rest - 1)
+                holders[static_cast<std::size_t>(__builtin_ctzll(rest)) * words + i / 64] |=
+                    std::uint64_t{1} << (i % 64);
+        // Per depth: the members not yet hit, then the critical members of
+        // each position chosen so far, in the order they were chosen; and
+        // the earlier targets that the chosen positions contain.
+        level_size = words * (depth_limit + 2);
+        state.assign(level_size * (depth_limit + 2), 0);
+        contained.assign(target_words * (depth_limit + 2), 0);
+    }
+
+    // Calls found(set) for every minimal hitting set whose prime contains no
+    // earlier target; stops when it returns false.
+    template <typename Found> bool each(Found&& found) {
+        std::uint64_t* uncovered = state.data();
+        for (std::size_t i = 0; i < family.size(); ++i)
+            uncovered[i / 64] |= std::uint64_t{1} << (i % 64);
+        for (std::size_t w = 0; w < target_words; ++w)
+            contained[w] = earlier.every(w);
+        return search(0, 0, positions, found);
+    }
+
+private:
+    template <typename Found>
+    bool search(unsigned depth, std::uint64_t chosen, std::uint64_t allowed, Found& found) {
+        const std::uint64_t* inside = contained.data() + depth * target_words;
+        if (reaches_only_earlier(inside, allowed))
+            return true;
+        const std::uint64_t* here = state.data() + depth * level_size;
+        const std::uint64_t* uncovered = here;
         // The member not yet hit that leaves the fewest positions to try.
-        const std::uint64_t* pick = nullptr;
+        std::uint64_t branch = 0;
         int fewest = 65;
-        for (const std::uint64_t& m : family) {
-            if (m & chosen)
-                continue;
-            const int k = popcount(m & allowed);
-            if (k < fewest) {
-                fewest = k;
-                pick = &m;
-                if (k == 0)
-                    return true; // cannot be hit any more on this branch
+        bool any = false;
+        for (std::size_t w = 0; w < words && fewest > 1; ++w)
+            for (std::uint64_t bits = uncovered[w]; bits; bits &= bits - 1) {
+                any = true;
+                const std::uint64_t m = family[w * 64 + __builtin_ctzll(bits)] & allowed;
+                const int k = popcount(m);
+                if (k < fewest) {
+                    fewest = k;
+                    branch = m;
+                    if (k <= 1)
+                        break;
+                }
             }
-        }
-        if (!pick)
+        if (!any) {
+            // A prime that contains an earlier target was found before.
+            for (std::size_t w = 0; w < target_words; ++w)
+                if (inside[w])
+                    return true;
             return found(chosen);
-        const std::uint64_t branch = *pick & allowed;
+        }
+        if (fewest == 0)
+            return true; // cannot be hit any more on this branch
         allowed &= ~branch;
+        std::uint64_t* next = state.data() + (depth + 1) * level_size;
+        std::uint64_t* next_inside = contained.data() + (depth + 1) * target_words;
         for (std::uint64_t rest = branch; rest; rest &= rest - 1) {
-            const std::uint64_t e = rest & (~rest + 1);
-            if (minimal(chosen, e) && !search(chosen | e, allowed, found))
-                return false;
-            allowed |= e;
+            const unsigned e = static_cast<unsigned>(__builtin_ctzll(rest));
+            if (extend(depth, here, next, e)) {
+                for (std::size_t w = 0; w < target_words; ++w)
+                    next_inside[w] = inside[w] & earlier.holding(w, e, present);
+                if (!search(depth + 1, chosen | (std::uint64_t{1} << e), allowed, found))
+                    return false;
+            }
+            allowed |= std::uint64_t{1} << e;
         }
         return true;
     }
 
-    // Whether every position already chosen keeps a member that it alone
-    // hits once e joins. (e itself has one: the member it was picked from.)
-    bool minimal(std::uint64_t chosen, std::uint64_t e) const {
-        if (chosen == 0)
-            return true;
-        const std::uint64_t s = chosen | e;
-        std::uint64_t critical = 0;
-        for (std::uint64_t m : family) {
-            const std::uint64_t h = m & s;
-            if ((h & (h - 1)) == 0)
-                critical |= h;
+    // Whether an earlier target that the chosen positions contain is also
+    // contained with every allowed position added: then so is every set
+    // below.
+    bool reaches_only_earlier(const std::uint64_t* inside, std::uint64_t allowed) const {
+        for (std::size_t w = 0; w < target_words; ++w) {
+            std::uint64_t common = inside[w];
+            for (std::uint64_t rest = allowed; rest && common; rest &= rest - 1)
+                common &= earlier.holding(w, static_cast<unsigned>(__builtin_ctzll(rest)), present);
+            if (common)
+                return true;
         }
-        return (chosen & ~critical) == 0;
+        return false;
+    }
+
+    // The state after position e joins the chosen ones, into `next`; false
+    // when a chosen position would lose its last critical member (the set
+    // would not be minimal). e keeps at least the member it was picked from.
+    bool extend(unsigned depth, const std::uint64_t* here, std::uint64_t* next, unsigned e) const {
+        const std::uint64_t* holding = holders.data() + static_cast<std::size_t>(e) * words;
+        for (unsigned f = 0; f < depth; ++f) {
+            const std::uint64_t* critical = here + (f + 1) * words;
+            std::uint64_t* kept = next + (f + 1) * words;
+            std::uint64_t left = 0;
+            for (std::size_t w = 0; w < words; ++w) {
+                kept[w] = critical[w] & ~holding[w];
+                left |= kept[w];
+            }
+            if (left == 0)
+                return false;
+        }
+        std::uint64_t* critical = next + (depth + 1) * words;
+        for (std::size_t w = 0; w < words; ++w) {
+            critical[w] = here[w] & holding[w];
+            next[w] = here[w] & ~holding[w];
+        }
+        return true;
     }
 
     const std::vector<std::uint64_t>& family;
     const std::uint64_t positions;
+    const std::size_t words;
+    const EarlierTargets& earlier;
+    const std::uint64_t present;
+    const std::size_t target_words;
+    std::size_t level_size = 0;
+    std::vector<std::uint64_t> holders;
+    std::vector<std::uint64_t> state;
+    std::vector<std::uint64_t> contained;
 };
 
 } // namespace
@@ -367,7 +491,7 @@ std::vector<crQM_Cube> crQM_hsPrimes(const std::vector<std::uint64_t>& off, unsi
                                      bool* capped) {
     const std::uint64_t all = all_positions(n);
     std::vector<crQM_Cube> primes;
-    KeySet found;
+    EarlierTargets earlier;
     std::vector<std::uint64_t> family;
     *capped = false;
     for (const crQM_Cube& target : targets) {
@@ -405,19 +529,18 @@ std::vector<crQM_Cube> crQM_hsPrimes(const std::vector<std::uint64_t>& off, unsi
                 family[kept++] = f;
         }
         family.resize(kept);
-        const bool complete = HittingSets(family, fixed).each([&](std::uint64_t chosen) {
-            const std::uint64_t free = all & ~chosen;
-            if (!found.insert(key_of(target.present & chosen, free)))
-                return true;
+        HittingSets search(family, fixed, earlier, target.present);
+        const bool complete = search.each([&](std::uint64_t chosen) {
             if (primes.size() == cap)
                 return false;
-            primes.push_back(cube_of(target.present, free, n));
+            primes.push_back(cube_of(target.present, all & ~chosen, n));
             return true;
         });
         if (!complete) {
             *capped = true;
             return primes;
         }
+        earlier.add(target);
     }
     sort_primes(primes, n);
     return primes;
