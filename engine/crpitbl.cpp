@@ -25,25 +25,45 @@ void crPITbl_pitCreate(PITable** table, MinFun* mf) {
         t->col_tail = col;
         ++t->columns;
     }
-    // The columns' rows side by side, for the primes x columns implication
-    // tests (MinFun_mfImplyttRow, unrolled).
+    // Per condition and value, the columns whose rows hold that literal: a
+    // prime covers the columns holding every one of its literals, found by a
+    // few word operations per literal instead of a test per column.
     std::vector<PIColumn*> cols;
-    std::vector<std::uint64_t> present, absent;
-    for (PIColumn* col = t->col_head; col; col = col->next) {
+    for (PIColumn* col = t->col_head; col; col = col->next)
         cols.push_back(col);
-        present.push_back(col->row->present);
-        absent.push_back(col->row->absent);
+    const std::size_t words = (cols.size() + 63) / 64;
+    std::vector<std::uint64_t> holding(128 * words, 0);
+    for (std::size_t j = 0; j < cols.size(); ++j) {
+        const std::uint64_t bit = std::uint64_t{1} << (j % 64);
+        for (std::uint64_t rest = cols[j]->row->present; rest; rest &= rest - 1)
+            holding[(2 * static_cast<std::size_t>(__builtin_ctzll(rest)) + 1) * words + j / 64] |= bit;
+        for (std::uint64_t rest = cols[j]->row->absent; rest; rest &= rest - 1)
+            holding[2 * static_cast<std::size_t>(__builtin_ctzll(rest)) * words + j / 64] |= bit;
     }
+    std::vector<std::uint64_t> every(words, ~std::uint64_t{0});
+    if (cols.size() % 64 != 0)
+        every.back() = (std::uint64_t{1} << (cols.size() % 64)) - 1;
+    std::vector<std::uint64_t> covered(words);
     for (MinFunTerm* term = mf->sol_head; term; term = term->next) {
         auto* prime = new PIRow;
         prime->term = term;
         crBigSet_bsCreate(&prime->set, t->columns);
-        const std::uint64_t p = term->present, a = term->absent;
-        for (std::size_t j = 0; j < cols.size(); ++j) {
-            if ((p & ~present[j]) == 0 && (a & ~absent[j]) == 0) {
-                crBigSet_bsIncl(&prime->set, j);
-                ++cols[j]->count;
+        covered = every;
+        for (int value = 0; value < 2; ++value)
+            for (std::uint64_t rest = value ? term->present : term->absent; rest; rest &= rest - 1) {
+                const std::uint64_t* h =
+                    &holding[(2 * static_cast<std::size_t>(__builtin_ctzll(rest)) + value) * words];
+                for (std::size_t w = 0; w < words; ++w)
+                    covered[w] &= h[w];
             }
+        for (std::size_t w = 0; w < words; ++w) {
+            if (covered[w] == 0)
+                continue;
+            prime->set.words[2 * w] = static_cast<std::uint32_t>(covered[w]);
+            if (2 * w + 1 < prime->set.count)
+                prime->set.words[2 * w + 1] = static_cast<std::uint32_t>(covered[w] >> 32);
+            for (std::uint64_t bits = covered[w]; bits; bits &= bits - 1)
+                ++cols[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))]->count;
         }
         if (t->row_tail)
             t->row_tail->next = prime;
@@ -87,6 +107,11 @@ struct Chart {
     // settle most comparisons of two columns at once.
     std::vector<std::size_t> cover_count;
     std::vector<std::size_t> first_cover;
+    // Whether a prime row's set changed since row dominance last ran. Row
+    // dominance leaves no open set strictly inside another, and rows only
+    // leave the open ones otherwise; so while no set changes, running it
+    // again finds nothing.
+    bool sets_changed = true;
 };
 
 // Calls each(j) for every column j in the row's set, in order.
@@ -165,6 +190,7 @@ bool essential_primes(Chart& c) {
             continue;
         chosen->state = PITBL_CHOSEN;
         changed = true;
+        c.sets_changed = true;
         for (PIRow* other : c.rows) {
             if (other == chosen || other->state != PITBL_OPEN)
                 continue;
@@ -180,6 +206,7 @@ bool essential_primes(Chart& c) {
 
 void settle_column(Chart& c, std::size_t j) {
     c.cols[j]->count = 0;
+    c.sets_changed = true;
     for (PIRow* r : c.rows)
         crBigSet_bsExcl(&r->set, j);
 }
@@ -219,19 +246,40 @@ std::uint64_t set_size(const crBigSet_BigSet& s) {
 // removed), so the primes are grouped by set and each set is compared only
 // with the larger sets that survive.
 bool row_dominance(Chart& c) {
+    if (!c.sets_changed)
+        return false;
+    c.sets_changed = false;
     std::vector<PIRow*> open;
     for (PIRow* r : c.rows)
         if (r->state == PITBL_OPEN)
             open.push_back(r);
     if (open.size() < 2)
         return false;
-    std::vector<std::pair<std::uint64_t, PIRow*>> order;
-    for (PIRow* r : open)
-        order.emplace_back(set_size(r->set), r);
+    // Largest sets first, equal sets next to each other: by size, then by a
+    // hash of the set, then (for the rare different sets of one hash) by the
+    // words. Which of two different sets of one size comes first does not
+    // matter, as neither can contain the other.
+    struct Ordered {
+        std::uint64_t first; // size
+        std::uint64_t hash;
+        PIRow* second;
+    };
     const std::uint64_t words = open.front()->set.count;
-    std::stable_sort(order.begin(), order.end(), [words](const auto& a, const auto& b) {
+    std::vector<Ordered> order;
+    order.reserve(open.size());
+    for (PIRow* r : open) {
+        std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+        for (std::uint64_t w = 0; w < words; ++w) {
+            h ^= r->set.words[w] + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+            h *= 0xff51afd7ed558ccdULL;
+        }
+        order.push_back({set_size(r->set), h, r});
+    }
+    std::sort(order.begin(), order.end(), [words](const Ordered& a, const Ordered& b) {
         if (a.first != b.first)
             return a.first > b.first;
+        if (a.hash != b.hash)
+            return a.hash < b.hash;
         return std::lexicographical_compare(a.second->set.words, a.second->set.words + words,
                                             b.second->set.words, b.second->set.words + words);
     });

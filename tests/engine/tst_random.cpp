@@ -338,6 +338,7 @@ private slots:
     void passes_order();
     void tables();
     void observed_tables();
+    void wide_charts();
     void prime_cap();
 };
 
@@ -581,6 +582,57 @@ void TestRandom::observed_tables() {
     QVERIFY(compared > 300);
     QVERIFY(errors > 0);
     QVERIFY(empty_columns > 0);
+}
+
+// Charts of more columns than a machine word holds (up to a few hundred rows
+// coded 1, over 8 to 11 conditions) reduce as the reduction written out above
+// does, over the primes the minimisation lists.
+void TestRandom::wide_charts() {
+    std::mt19937 rng(4242);
+    std::uniform_int_distribution<int> percent(0, 99);
+    int wide = 0, charts = 0;
+    for (int round = 0; round < 40; ++round) {
+        const int n = 8 + round % 4;
+        const int count = std::uniform_int_distribution<int>(40, 420)(rng);
+        const int ones = std::uniform_int_distribution<int>(35, 80)(rng);
+        const bool dashes = percent(rng) < 30;
+        QStringList rows;
+        for (int r = 0; r < count; ++r) {
+            QString s;
+            for (int i = 0; i < n; ++i)
+                s += dashes && percent(rng) < 4 ? '-' : percent(rng) < 50 ? '0' : '1';
+            rows << s + (percent(rng) < ones ? '1' : '0');
+        }
+        const char* mat1 = round % 3 == 0 ? "1" : "1-L";
+        const QString what = QString("round %1 n=%2 mat1=%3").arg(round).arg(n).arg(mat1);
+        auto tt = make_table(n, rows);
+        MinFun mf(tt.get());
+        MinFun_mfSetMat1(&mf, mat1);
+        MinFun_mfSetTT(&mf);
+        Writer w(nullptr);
+        w.set_capture(true);
+        unsigned char error = 0;
+        crQM_mfQM(&mf, &error, w);
+        if (error)
+            continue;
+        std::vector<RowCube> columns;
+        for (Row* r = tt->head; r; r = r->next)
+            if ((mf.mat1 >> r->outcome) & 1)
+                columns.push_back({r->present, r->absent});
+        if (columns.size() > 64)
+            ++wide;
+        const Chart reference = reduce_as_written(solution_cubes(&mf), columns);
+        std::unique_ptr<PrimeChart> chart = crPITbl_reduceChart(&mf);
+        QVERIFY2(texts(solution_cubes(&mf), n) == texts(reference.solution, n), qPrintable(what));
+        QVERIFY2((chart != nullptr) == reference.shown, qPrintable(what));
+        if (chart) {
+            ++charts;
+            QVERIFY2(chart_list(chart->primes()) == texts(reference.primes, n), qPrintable(what));
+            QVERIFY2(chart_list(chart->columns()) == texts(reference.columns, n), qPrintable(what));
+        }
+    }
+    QVERIFY(wide > 20);
+    QVERIFY(charts > 5);
 }
 
 // Beyond the cap the minimisation stops with a message naming it and listing
