@@ -16,7 +16,7 @@ bool is_ascii(const char* text, std::size_t size) {
 }
 
 // Text is handed to the device in blocks of about this size.
-constexpr int device_block = 1 << 16;
+constexpr std::size_t device_block = std::size_t(1) << 16;
 
 } // namespace
 
@@ -31,24 +31,34 @@ void StringSink::append_ascii(const char* piece, std::size_t size) {
 DeviceSink::~DeviceSink() { flush(); }
 
 void DeviceSink::flush() {
-    if (held.isEmpty())
+    if (used == 0)
         return;
-    if (good && device->write(held) != held.size())
+    if (good && device->write(held.get(), static_cast<qint64>(used)) != static_cast<qint64>(used))
         good = false;
-    held.clear();
+    used = 0;
+}
+
+void DeviceSink::append_bytes(const char* bytes, std::size_t size) {
+    if (used + size > device_block) {
+        flush();
+        if (size > device_block) {
+            if (good && device->write(bytes, static_cast<qint64>(size)) != static_cast<qint64>(size))
+                good = false;
+            return;
+        }
+    }
+    if (!held)
+        held.reset(new char[device_block]);
+    std::memcpy(held.get() + used, bytes, size);
+    used += size;
 }
 
 void DeviceSink::append(const QString& piece) {
-    held += piece.toUtf8();
-    if (held.size() >= device_block)
-        flush();
+    const QByteArray bytes = piece.toUtf8();
+    append_bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-void DeviceSink::append_ascii(const char* piece, std::size_t size) {
-    held.append(piece, static_cast<int>(size));
-    if (held.size() >= device_block)
-        flush();
-}
+void DeviceSink::append_ascii(const char* piece, std::size_t size) { append_bytes(piece, size); }
 
 bool DeviceSink::ok() {
     flush();

@@ -50,9 +50,11 @@ public:
 
 private:
     void flush();
+    void append_bytes(const char* bytes, std::size_t size);
 
     QIODevice* device;
-    QByteArray held;
+    std::unique_ptr<char[]> held;
+    std::size_t used = 0;
     bool good = true;
 };
 
