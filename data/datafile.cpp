@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <deque>
+#include <unordered_map>
 
 char DataFile::delimiter_for(const QString& file_name) {
     const QString suffix = QFileInfo(file_name).suffix().toLower();
@@ -197,6 +199,43 @@ QString cell_text(const QString& field, bool decimal_commas) {
     return field.trimmed();
 }
 
+// The cell texts of the fields of plain lines, by field text: a data file
+// repeats the same few thousand texts over and over, and each is made into
+// its cell text once, with the cells sharing its storage. The texts
+// remembered are bounded; beyond them a field is made as it comes.
+class CellTexts {
+public:
+    explicit CellTexts(bool decimal_commas) : decimal_commas(decimal_commas) {}
+
+    // cell_text() of the field at `start`, `size` characters long, of `line`.
+    QString of(const QString& line, int start, int size) {
+        const QStringView field(line.constData() + start, size);
+        const auto known = index.find(field);
+        if (known != index.end())
+            return known->second->cell;
+        QString text = line.mid(start, size);
+        QString cell = cell_text(text, decimal_commas);
+        if (index.size() < remembered) {
+            made.push_back(Made{text, cell});
+            index.emplace(QStringView(made.back().field), &made.back());
+        }
+        return cell;
+    }
+
+private:
+    struct Made {
+        QString field;
+        QString cell;
+    };
+    struct Hash {
+        std::size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    static constexpr std::size_t remembered = 1 << 16;
+    const bool decimal_commas;
+    std::deque<Made> made;
+    std::unordered_map<QStringView, const Made*, Hash> index;
+};
+
 // Long names are shortened in messages so that a box stays readable.
 QString shown_name(const QString& name) {
     constexpr int longest = 40;
@@ -244,12 +283,30 @@ DataText DataFile::parse(const QByteArray& input, char delimiter) {
         name.remove(QLatin1Char(' '));
 
     const bool decimal_commas = delimiter == ';';
+    CellTexts cells(decimal_commas);
     data.rows.resize(static_cast<std::size_t>(lines.size() - 1));
     for (int r = 1; r < lines.size(); ++r) {
         std::vector<QString>& row = data.rows[static_cast<std::size_t>(r - 1)];
-        row = split_fields(lines[r], sep);
-        for (QString& value : row)
-            value = cell_text(value, decimal_commas);
+        const QString& line = lines[r];
+        if (line.contains(QLatin1Char('"')) || line.contains(QLatin1Char('\\'))) {
+            row = split_fields(line, sep);
+            for (QString& value : row)
+                value = cell_text(value, decimal_commas);
+            continue;
+        }
+        // A plain line: its fields are the pieces between delimiters (a
+        // delimiter that ends the line leaves no field after it), as
+        // split_fields() gives them.
+        row.reserve(data.names.size());
+        const int n = line.size();
+        int start = 0;
+        while (start < n) {
+            int end = line.indexOf(sep, start);
+            if (end < 0)
+                end = n;
+            row.push_back(end > start ? cells.of(line, start, end - start) : QString());
+            start = end + 1;
+        }
     }
     return data;
 }

@@ -62,6 +62,7 @@ private slots:
     void split_fields();
     void random_lines_split_as_before();
     void non_numbers_message_as_before();
+    void random_files_parse_as_before();
     void unsupported_extension_is_refused();
     void unreadable_file_keeps_the_sheet();
     void cancelled_save_as_stops_new();
@@ -497,6 +498,79 @@ QString random_field(std::mt19937& rng) {
 }
 
 } // namespace
+
+namespace {
+
+// The text a field gives its cell, as the reader makes it.
+QString cell_text_of(const QString& field, bool decimal_commas) {
+    const bool has_blank = field.contains(QLatin1Char(' '));
+    const bool has_comma = decimal_commas && field.contains(QLatin1Char(','));
+    if (!has_blank && !has_comma)
+        return field;
+    QString number = field;
+    if (has_blank)
+        number.remove(QLatin1Char(' '));
+    if (has_comma)
+        number.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text_to_number(number))
+        return number;
+    return field.trimmed();
+}
+
+} // namespace
+
+// Every line of a file, plain or quoted, gives the cells that splitting it
+// and making each field a cell text gives, also beyond the texts the reader
+// remembers.
+void TestDataFile::random_files_parse_as_before() {
+    std::mt19937 rng(77);
+    for (const char delimiter : {',', '\t', ' ', ';'}) {
+        for (int round = 0; round < 6; ++round) {
+            const bool many = round == 0;
+            QByteArray bytes = "a" + QByteArray(1, delimiter == ';' ? ';' : delimiter) + "b\n";
+            std::vector<QString> lines;
+            const int count = many ? 90000 : 3000;
+            for (int i = 0; i < count; ++i) {
+                QString line;
+                const int fields = 1 + static_cast<int>(rng() % 5);
+                for (int f = 0; f < fields; ++f) {
+                    if (f > 0)
+                        line += QLatin1Char(delimiter);
+                    QString field = many ? QString::number(i * 7 + f)
+                                         : random_field(rng).remove(QLatin1Char('\n'));
+                    if (rng() % 9 == 0)
+                        field = " " + field + " ";
+                    if (rng() % 11 == 0)
+                        field.replace(QLatin1Char('.'), QLatin1Char(','));
+                    line += field;
+                }
+                if (rng() % 5 == 0)
+                    line += QLatin1Char(delimiter);
+                if (line.isEmpty())
+                    line = "x";
+                lines.push_back(line);
+                bytes += line.toUtf8() + "\n";
+            }
+            const DataText data = DataFile::parse(bytes, delimiter == ';' ? ',' : delimiter);
+            QVERIFY(data.error.isEmpty());
+            const QChar sep = QLatin1Char(delimiter);
+            std::size_t r = 0;
+            for (const QString& line : lines) {
+                QVERIFY(r < data.rows.size());
+                std::vector<QString> expected = DataFile::split_fields(line, sep);
+                for (QString& value : expected)
+                    value = cell_text_of(value, delimiter == ';');
+                const std::vector<QString>& got = data.rows[r++];
+                QCOMPARE(got.size(), expected.size());
+                for (std::size_t k = 0; k < got.size(); ++k) {
+                    QCOMPARE(got[k], expected[k]);
+                    QCOMPARE(got[k].isNull(), expected[k].isNull());
+                }
+            }
+            QCOMPARE(r, data.rows.size());
+        }
+    }
+}
 
 // Lines without quotes take a shorter way through the splitting; every line
 // still gives the fields it gave before.
