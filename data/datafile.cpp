@@ -207,12 +207,22 @@ class CellTexts {
 public:
     explicit CellTexts(bool decimal_commas) : decimal_commas(decimal_commas) {}
 
-    // cell_text() of the field at `start`, `size` characters long, of `line`.
-    QString of(const QString& line, int start, int size) {
+    // cell_text() of the field at `start`, `size` characters long, of
+    // `line`, in the given column. A column whose texts rarely repeat (case
+    // names) is no longer looked up once that shows.
+    QString of(const QString& line, int start, int size, std::size_t column) {
+        if (column >= columns.size())
+            columns.resize(column + 1);
+        Repeats& repeats = columns[column];
+        if (!repeats.worth_it())
+            return cell_text(line.mid(start, size), decimal_commas);
+        ++repeats.looked_up;
         const QStringView field(line.constData() + start, size);
         const auto known = index.find(field);
-        if (known != index.end())
+        if (known != index.end()) {
+            ++repeats.found;
             return known->second->cell;
+        }
         QString text = line.mid(start, size);
         QString cell = cell_text(text, decimal_commas);
         if (index.size() < remembered) {
@@ -230,10 +240,16 @@ private:
     struct Hash {
         std::size_t operator()(QStringView text) const { return qHash(text); }
     };
+    struct Repeats {
+        int looked_up = 0;
+        int found = 0;
+        bool worth_it() const { return looked_up < 1024 || 2 * found >= looked_up; }
+    };
     static constexpr std::size_t remembered = 1 << 16;
     const bool decimal_commas;
     std::deque<Made> made;
     std::unordered_map<QStringView, const Made*, Hash> index;
+    std::vector<Repeats> columns;
 };
 
 // Long names are shortened in messages so that a box stays readable.
@@ -304,7 +320,8 @@ DataText DataFile::parse(const QByteArray& input, char delimiter) {
             int end = line.indexOf(sep, start);
             if (end < 0)
                 end = n;
-            row.push_back(end > start ? cells.of(line, start, end - start) : QString());
+            row.push_back(end > start ? cells.of(line, start, end - start, row.size())
+                                      : QString());
             start = end + 1;
         }
     }

@@ -85,8 +85,11 @@ void MemorySheet::load(const std::vector<QString>& new_names,
         QString text;
         float value;
     };
+    // A column whose texts rarely repeat (case names) is no longer looked up
+    // once that shows.
     constexpr int remembered = 1 << 16;
     QHash<QString, Shown> seen;
+    std::vector<int> looked_up(names.size(), 0), found(names.size(), 0);
     for (std::size_t r = 0; r < new_rows.size(); ++r) {
         const std::vector<QString>& fields = new_rows[r];
         const std::size_t filled = std::min(fields.size(), names.size());
@@ -96,7 +99,15 @@ void MemorySheet::load(const std::vector<QString>& new_names,
                 columns[c][r] = field;
                 continue;
             }
+            if (looked_up[c] >= 1024 && 2 * found[c] < looked_up[c]) {
+                columns[c][r] = shown_cell_text(field);
+                values[c][r] = value_of(columns[c][r]);
+                continue;
+            }
+            ++looked_up[c];
             auto known = seen.constFind(field);
+            if (known != seen.constEnd())
+                ++found[c];
             if (known == seen.constEnd()) {
                 const QString shown = shown_cell_text(field);
                 const Shown entry{shown, value_of(shown)};

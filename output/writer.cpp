@@ -123,7 +123,9 @@ std::size_t Writer::number_text(double x, char* text) {
     while (table.entries[i].size != 0) {
         const NumberTexts::Entry& e = table.entries[i];
         if (e.bits == bits) {
-            std::memcpy(text, e.text, e.size);
+            // The whole entry's text, a fixed size the compiler copies
+            // in place; `text` has room for it.
+            std::memcpy(text, e.text, sizeof e.text);
             return e.size;
         }
         i = (i + 1) & mask;

@@ -113,7 +113,10 @@ void TestSheet::kept_values_are_the_texts_values() {
         MemorySheet memory;
         TextsOnly texts(memory);
         const int columns = 1 + static_cast<int>(rng() % 5);
-        const int rows = static_cast<int>(rng() % 60);
+        // The first rounds hold columns of texts that seldom repeat, such as
+        // case names, long enough that the sheet stops looking them up.
+        const bool long_columns = round < 2;
+        const int rows = long_columns ? 3000 : static_cast<int>(rng() % 60);
         std::vector<QString> names;
         for (int c = 0; c < columns; ++c)
             names.push_back(QString("v%1").arg(c));
@@ -121,7 +124,8 @@ void TestSheet::kept_values_are_the_texts_values() {
         for (auto& row : cells) {
             const int fields = static_cast<int>(rng() % static_cast<unsigned>(columns + 2));
             for (int f = 0; f < fields; ++f)
-                row.push_back(random_cell(rng));
+                row.push_back(long_columns && rng() % 4 != 0 ? QString::number(rng() % 100000 / 7.0)
+                                                            : random_cell(rng));
         }
         memory.load(names, cells);
         for (int edit = 0; edit < 20; ++edit) {
