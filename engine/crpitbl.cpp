@@ -239,6 +239,12 @@ std::uint64_t set_size(const crBigSet_BigSet& s) {
     return n;
 }
 
+// Column j's bit in a second summary of a set, spread by a multiplicative
+// hash so that columns sharing j % 64 mostly fall apart.
+std::uint64_t spread_bit(std::size_t j) {
+    return std::uint64_t{1} << ((static_cast<std::uint64_t>(j) * 0x9e3779b97f4a7c15ULL) >> 58);
+}
+
 // An open prime whose columns are a proper subset of another open prime's is
 // removed; primes with equal columns are ties and both stay. Comparing every
 // pair in list order removes exactly the primes that some open prime strictly
@@ -286,16 +292,20 @@ bool row_dominance(Chart& c) {
     // The surviving sets, one per distinct set, and per column the
     // survivors holding it: a set that contains s holds each column of s, so
     // only the survivors of s's least held column need comparing. Their words
-    // lie side by side, with a 64-bit summary (bit j % 64 for each column j)
-    // that a containing set's summary must cover, so that most comparisons
-    // end on one word without a trip to the prime's own set.
-    struct Survivor {
-        std::uint64_t size;
-        std::uint64_t summary;
+    // lie side by side; each column's list keeps beside each survivor its
+    // size and a 64-bit summary (bit j % 64 for each column j) that a
+    // containing set's summary must cover, so that the lists are read in
+    // order and most comparisons end there without a trip to the words.
+    struct Held {
+        std::vector<std::uint64_t> summaries;
+        std::vector<std::uint64_t> spread; // a second summary, bit hash(j) % 64
+        std::vector<std::uint64_t> sizes;
+        std::vector<std::size_t> survivors;
     };
-    std::vector<Survivor> survivors;
+    std::size_t survivor_count = 0;
+    std::vector<std::uint64_t> survivor_sizes;
     std::vector<std::uint32_t> survivor_words;
-    std::vector<std::vector<std::size_t>> holding(c.cols.size());
+    std::vector<Held> holding(c.cols.size());
     std::vector<std::size_t> members;
     bool changed = false;
     for (std::size_t k = 0; k < order.size();) {
@@ -309,23 +319,36 @@ bool row_dominance(Chart& c) {
         if (!members.empty()) {
             std::size_t rarest = members.front();
             for (std::size_t j : members)
-                if (holding[j].size() < holding[rarest].size())
+                if (holding[j].sizes.size() < holding[rarest].sizes.size())
                     rarest = j;
             std::uint64_t summary = 0;
-            for (std::size_t j : members)
+            std::uint64_t spread = 0;
+            for (std::size_t j : members) {
                 summary |= std::uint64_t{1} << (j % 64);
-            // A larger set that holds every word of s contains it strictly.
-            // Survivors come largest first, so the first that is not larger
-            // ends the search.
-            for (std::size_t m : holding[rarest]) {
-                if (survivors[m].size <= order[k].first)
-                    break;
-                if ((summary & ~survivors[m].summary) != 0)
+                spread |= spread_bit(j);
+            }
+            // A larger set that holds every column of s contains it
+            // strictly. Survivors come largest first, so those larger than s
+            // are the first ones of each list.
+            const Held& list = holding[rarest];
+            const std::uint64_t size = order[k].first;
+            const std::size_t larger = static_cast<std::size_t>(
+                std::partition_point(list.sizes.begin(), list.sizes.end(),
+                                     [size](std::uint64_t m) { return m > size; }) -
+                list.sizes.begin());
+            for (std::size_t i = 0; i < larger; ++i) {
+                if ((summary & ~list.summaries[i]) != 0 || (spread & ~list.spread[i]) != 0)
                     continue;
-                const std::uint32_t* held = survivor_words.data() + m * words;
+                const std::uint32_t* held = survivor_words.data() + list.survivors[i] * words;
                 bool contains = true;
-                for (std::uint64_t w = 0; w < words && contains; ++w)
-                    contains = (s.words[w] & ~held[w]) == 0;
+                if (members.size() < words) {
+                    // A small set: its columns looked up one by one.
+                    for (std::size_t q = 0; q < members.size() && contains; ++q)
+                        contains = (held[members[q] / 32] >> (members[q] % 32)) & 1;
+                } else {
+                    for (std::uint64_t w = 0; w < words && contains; ++w)
+                        contains = (s.words[w] & ~held[w]) == 0;
+                }
                 if (contains) {
                     dominated = true;
                     break;
@@ -333,8 +356,8 @@ bool row_dominance(Chart& c) {
             }
         } else {
             // The empty set: any larger surviving set contains it.
-            for (const Survivor& m : survivors)
-                if (m.size > order[k].first) {
+            for (std::uint64_t size : survivor_sizes)
+                if (size > order[k].first) {
                     dominated = true;
                     break;
                 }
@@ -347,12 +370,19 @@ bool row_dominance(Chart& c) {
             }
             changed = true;
         } else {
-            std::uint64_t summary = 0;
+            std::uint64_t summary = 0, spread = 0;
             for (std::size_t j : members) {
-                holding[j].push_back(survivors.size());
                 summary |= std::uint64_t{1} << (j % 64);
+                spread |= spread_bit(j);
             }
-            survivors.push_back({order[k].first, summary});
+            for (std::size_t j : members) {
+                holding[j].summaries.push_back(summary);
+                holding[j].spread.push_back(spread);
+                holding[j].sizes.push_back(order[k].first);
+                holding[j].survivors.push_back(survivor_count);
+            }
+            ++survivor_count;
+            survivor_sizes.push_back(order[k].first);
             survivor_words.insert(survivor_words.end(), s.words, s.words + words);
         }
         k = end;
