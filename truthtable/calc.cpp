@@ -337,11 +337,8 @@ void TruthTable::calc_observed(StringData* sd) {
     // exactly when its value is above 0.5; a value of exactly 0.5 leaves it
     // in no row. A value that is not a number drops out of every minimum (as
     // in calc), so such a case is tried in both halves of that condition.
-    std::unordered_map<std::uint32_t, std::size_t> row_of;
-    std::vector<std::uint32_t> occupied;
-    for (unsigned long c = 0; c < n; ++c) {
+    auto each_row_of_case = [this, k](unsigned long c, auto&& each) {
         std::uint32_t candidate = 0, either = 0;
-        bool excluded = false;
         for (unsigned long j = 0; j < k; ++j) {
             const float v = value(j, c);
             if (v != v)
@@ -349,18 +346,21 @@ void TruthTable::calc_observed(StringData* sd) {
             else if (v > 0.5f)
                 candidate |= std::uint32_t(1) << j;
             else if (!(v < 0.5f))
-                excluded = true;
+                return;
         }
-        if (excluded)
-            continue;
         std::uint32_t s = 0;
         do {
-            const std::uint32_t r = candidate | s;
-            if (row_of.emplace(r, occupied.size()).second)
-                occupied.push_back(r);
+            each(candidate | s);
             s = (s - either) & either;
         } while (s != 0);
-    }
+    };
+    std::unordered_map<std::uint32_t, std::size_t> row_of;
+    std::vector<std::uint32_t> occupied;
+    for (unsigned long c = 0; c < n; ++c)
+        each_row_of_case(c, [&](std::uint32_t r) {
+            if (row_of.emplace(r, occupied.size()).second)
+                occupied.push_back(r);
+        });
     std::sort(occupied.begin(), occupied.end());
     for (std::size_t i = 0; i < occupied.size(); ++i)
         row_of[occupied[i]] = i;
@@ -375,23 +375,8 @@ void TruthTable::calc_observed(StringData* sd) {
     // out as calc() does (a literal of exactly 0.5 after rounding keeps it
     // out).
     const bool labels = sd && !sd->lists.empty();
-    for (unsigned long c = 0; c < n; ++c) {
-        std::uint32_t candidate = 0, either = 0;
-        bool excluded = false;
-        for (unsigned long j = 0; j < k; ++j) {
-            const float v = value(j, c);
-            if (v != v)
-                either |= std::uint32_t(1) << j;
-            else if (v > 0.5f)
-                candidate |= std::uint32_t(1) << j;
-            else if (!(v < 0.5f))
-                excluded = true;
-        }
-        if (excluded)
-            continue;
-        std::uint32_t s = 0;
-        do {
-            const std::uint32_t r = candidate | s;
+    for (unsigned long c = 0; c < n; ++c)
+        each_row_of_case(c, [&](std::uint32_t r) {
             float x = 2.0f;
             for (unsigned long j = 0; j < k; ++j) {
                 const float v = value(j, c);
@@ -403,9 +388,7 @@ void TruthTable::calc_observed(StringData* sd) {
                 if (labels)
                     add_label(*sd, c, x, outcome_of(c), row.cases);
             }
-            s = (s - either) & either;
-        } while (s != 0);
-    }
+        });
     row_of.clear();
 
     // Each occupied row's sums over all cases, in case order: the cases go
