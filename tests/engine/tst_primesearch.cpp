@@ -220,5 +220,5 @@ void TestPrimeSearch::against_reference() {
     QVERIFY(full_runs > 50);
 }
 
-QTEST_MAIN(TestPrimeSearch)
+QTEST_GUILESS_MAIN(TestPrimeSearch)
 #include "tst_primesearch.moc"

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,7 +19,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <cstdio>
 #include <deque>
 
 namespace modal {
@@ -236,7 +239,45 @@ bool wait_done(int timeout_ms) {
 
 QString fixture(const QString& name) { return QStringLiteral(LUMBO_FIXTURES "/") + name; }
 
+namespace {
+
+// Waits until the X server takes a connection, and keeps that connection open
+// for the life of the program. The suite's programs start and end two at a
+// time against one Xvfb; a program that connects at the moment the server is
+// between clients (resetting, or just started) can be refused once, and Qt
+// then aborts before the first test. Holding a connection of our own from the
+// first success on means the server cannot reset before QApplication connects.
+// libxcb is loaded at run time: Qt's xcb platform already depends on it, so
+// this needs no headers and no build dependency.
+void wait_for_display() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") ||
+        qgetenv("QT_QPA_PLATFORM") == QByteArrayLiteral("offscreen"))
+        return;
+    static QLibrary xcb(QStringLiteral("xcb"), 1);
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    auto connect = reinterpret_cast<Connect>(xcb.resolve("xcb_connect"));
+    auto has_error = reinterpret_cast<HasError>(xcb.resolve("xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<Disconnect>(xcb.resolve("xcb_disconnect"));
+    if (!connect || !has_error || !disconnect)
+        return;
+    for (int attempt = 1; attempt <= 50; ++attempt) {
+        void* connection = connect(nullptr, nullptr);
+        if (!has_error(connection)) {
+            if (attempt > 1)
+                fprintf(stderr, "The display took a connection at attempt %d.\n", attempt);
+            return; // left open on purpose, see above
+        }
+        disconnect(connection);
+        QThread::msleep(200);
+    }
+}
+
+} // namespace
+
 void prepare_test_application() {
+    wait_for_display();
     QStandardPaths::setTestModeEnabled(true);
     // Each test program keeps its settings in a folder of its own, removed
     // when it ends: the programs run side by side, and one that sets the
