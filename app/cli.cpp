@@ -409,6 +409,7 @@ void run_analysis(const Options& o, ResultsSink& sink) {
         QCA qca(choices, writer, coded.table, tt, case_ids.get(), coded.consistency_cutoff,
                 coded.frequency_cutoff);
         qca.prime_cap = o.max_primes;
+        qca.check_prime_cap_first = true;
         qca.extended = o.extended;
         qca.threshold_lines = threshold_lines(thresholds);
         qca.excluded = excluded;

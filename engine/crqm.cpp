@@ -569,15 +569,25 @@ template <typename Each> void each_configuration(const Row* row, Each&& each) {
 
 } // namespace
 
-void crQM_mfQM(MinFun* mf, unsigned char* error_flag, Writer& w) {
-    MinFun_mfDeleteSol(mf);
-    MinFun_mfSetAlgo(mf, "Quine-McCluskey");
-    *error_flag = 0;
+namespace {
+
+// What a minimisation searches its primes from: the configurations of the
+// on-set and of the off-set, and the rows of matrix 1 as targets.
+struct SearchInputs {
+    bool remainders_on = false;
+    std::vector<std::uint64_t> on_list;
+    std::vector<std::uint64_t> off_list;
+    std::uint64_t cell_count = 0;
+    std::uint64_t configurations = 0;
+    std::vector<crQM_Cube> targets;
+};
+
+SearchInputs search_inputs(MinFun* mf) {
+    SearchInputs in;
     TTable* tt = mf->tt;
-    const unsigned n = static_cast<unsigned>(tt->condition_names.size());
-    const std::uint64_t configurations = TTable_ttRetMaxRows(tt);
+    in.configurations = TTable_ttRetMaxRows(tt);
     const std::uint64_t on_codes = MinFun_mfRetMat(mf, 1) | MinFun_mfRetMat(mf, 2);
-    const bool remainders_on = crSetLib_crIn(on_codes, TTABLE_OUTL);
+    in.remainders_on = crSetLib_crIn(on_codes, TTABLE_OUTL);
 
     // The rows of the on-set and the other rows. A configuration that rows
     // of both kinds take (through don't-care positions) is in the on-set.
@@ -585,52 +595,97 @@ void crQM_mfQM(MinFun* mf, unsigned char* error_flag, Writer& w) {
     // off-set ones; else it is just the configurations of its rows. Either
     // way only the rows are walked, never all configurations.
     KeySet on_keys;
-    std::vector<std::uint64_t> on_list;
     for (Row* row = TTable_ttGetHeadP(tt); row; row = TTable_ttRetNextP(row))
         if (crSetLib_crIn(on_codes, TTable_ttRetRowOut(row)))
             each_configuration(row, [&](std::uint64_t i) {
                 if (on_keys.insert(i))
-                    on_list.push_back(i);
+                    in.on_list.push_back(i);
             });
-    std::vector<std::uint64_t> off_list;
-    if (remainders_on) {
+    if (in.remainders_on) {
         KeySet off_keys;
         for (Row* row = TTable_ttGetHeadP(tt); row; row = TTable_ttRetNextP(row))
             if (!crSetLib_crIn(on_codes, TTable_ttRetRowOut(row)))
                 each_configuration(row, [&](std::uint64_t i) {
                     if (!on_keys.contains(i) && off_keys.insert(i))
-                        off_list.push_back(i);
+                        in.off_list.push_back(i);
                 });
     }
-    const std::uint64_t cell_count =
-        remainders_on ? configurations - off_list.size() : on_list.size();
-    if (cell_count == 0)
-        return report_error(mf, "*** ERROR(Quine-McCluskey): The 1 Matrix is Empty. ***", 1,
-                            error_flag, w);
-    if (cell_count > configurations - 1)
-        return report_error(
-            mf, "*** ERROR(Quine-McCluskey): The 1 Matrix Contains All Configurations. ***", 1,
-            error_flag, w);
+    in.cell_count =
+        in.remainders_on ? in.configurations - in.off_list.size() : in.on_list.size();
 
     // Only the primes containing a row of matrix 1 can enter the solution or
     // the chart; with no such row there is nothing to explain, and the
     // solution stays empty.
-    std::vector<crQM_Cube> targets;
     const std::uint64_t mat1 = MinFun_mfRetMat(mf, 1);
     for (Row* row = TTable_ttGetHeadP(tt); row; row = TTable_ttRetNextP(row))
         if (crSetLib_crIn(mat1, TTable_ttRetRowOut(row)))
-            targets.push_back({TTable_ttRetRow1(row), TTable_ttRetRow0(row)});
-    if (targets.empty())
+            in.targets.push_back({TTable_ttRetRow1(row), TTable_ttRetRow0(row)});
+    return in;
+}
+
+// Whether a run over `in` gets to the search: no error stops it first and
+// it has rows to explain.
+bool searches(const SearchInputs& in) {
+    return in.cell_count != 0 && in.cell_count <= in.configurations - 1 && !in.targets.empty();
+}
+
+bool same_cubes(const std::vector<crQM_Cube>& a, const std::vector<crQM_Cube>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const crQM_Cube& x, const crQM_Cube& y) {
+                          return x.present == y.present && x.absent == y.absent;
+                      });
+}
+
+} // namespace
+
+bool crQM_mfSearchPrimes(MinFun* mf, crQM_KnownPrimes& known) {
+    known = crQM_KnownPrimes();
+    SearchInputs in = search_inputs(mf);
+    if (!in.remainders_on || !searches(in))
+        return false;
+    std::sort(in.off_list.begin(), in.off_list.end());
+    known.n = static_cast<unsigned>(mf->tt->condition_names.size());
+    known.cap = mf->prime_cap;
+    known.primes = crQM_hsPrimes(in.off_list, known.n, in.targets, known.cap, &known.capped);
+    known.off = std::move(in.off_list);
+    known.targets = std::move(in.targets);
+    known.filled = true;
+    return known.capped;
+}
+
+void crQM_mfQM(MinFun* mf, unsigned char* error_flag, Writer& w) {
+    MinFun_mfDeleteSol(mf);
+    MinFun_mfSetAlgo(mf, "Quine-McCluskey");
+    *error_flag = 0;
+    const unsigned n = static_cast<unsigned>(mf->tt->condition_names.size());
+    SearchInputs in = search_inputs(mf);
+    if (in.cell_count == 0)
+        return report_error(mf, "*** ERROR(Quine-McCluskey): The 1 Matrix is Empty. ***", 1,
+                            error_flag, w);
+    if (in.cell_count > in.configurations - 1)
+        return report_error(
+            mf, "*** ERROR(Quine-McCluskey): The 1 Matrix Contains All Configurations. ***", 1,
+            error_flag, w);
+    if (in.targets.empty())
         return;
 
     bool capped = false;
     std::vector<crQM_Cube> primes;
-    if (remainders_on) {
-        std::sort(off_list.begin(), off_list.end());
-        primes = crQM_hsPrimes(off_list, n, targets, mf->prime_cap, &capped);
+    if (in.remainders_on) {
+        std::sort(in.off_list.begin(), in.off_list.end());
+        crQM_KnownPrimes* known = mf->known_primes;
+        if (known && known->filled && known->n == n && known->cap == mf->prime_cap &&
+            known->off == in.off_list && same_cubes(known->targets, in.targets)) {
+            primes = std::move(known->primes);
+            capped = known->capped;
+            *known = crQM_KnownPrimes();
+        } else {
+            primes = crQM_hsPrimes(in.off_list, n, in.targets, mf->prime_cap, &capped);
+        }
     } else {
-        std::sort(on_list.begin(), on_list.end());
-        primes = covering_primes(OnSet(on_list), nullptr, n, targets, mf->prime_cap, &capped);
+        std::sort(in.on_list.begin(), in.on_list.end());
+        primes = covering_primes(OnSet(in.on_list), nullptr, n, in.targets, mf->prime_cap,
+                                 &capped);
     }
     if (capped)
         return report_error(mf,

@@ -6,6 +6,7 @@
 
 class MinFun;
 class Writer;
+struct crQM_KnownPrimes;
 
 // Quine-McCluskey: puts the prime implicants of the on-set into the solution
 // list of mf, fewest literals first. On an empty on-set, or one holding every
@@ -27,12 +28,32 @@ void crQM_mfQM(MinFun* mf, unsigned char* error_flag, Writer& w);
 // The error flag of a minimisation stopped for listing too many primes.
 constexpr unsigned char CRQM_TOO_MANY_PRIMES = 2;
 
+// Searches the primes crQM_mfQM would list for mf with the remainders in its
+// on-set, without listing them, and keeps them in `known`; true when the
+// search stopped at mf->prime_cap. A later crQM_mfQM of a function with
+// mf->known_primes set to `known` takes them from there when its search
+// would be the same one (same off-set, targets, conditions and cap), and
+// searches as usual otherwise. False, with nothing kept, when the on-set
+// holds no remainders or the run would end on an error of its own.
+bool crQM_mfSearchPrimes(MinFun* mf, crQM_KnownPrimes& known);
+
 // The search behind crQM_mfQM, for its tests. A cube is a present and an
 // absent set of condition positions; `on` is a bitmap over the 2^n
 // configuration indices (bit i of word i / 64).
 struct crQM_Cube {
     std::uint64_t present = 0;
     std::uint64_t absent = 0;
+};
+
+// One search of crQM_hsPrimes with what it was given.
+struct crQM_KnownPrimes {
+    bool filled = false;
+    std::vector<std::uint64_t> off;
+    std::vector<crQM_Cube> targets;
+    unsigned n = 0;
+    std::size_t cap = 0;
+    bool capped = false;
+    std::vector<crQM_Cube> primes;
 };
 
 // Every prime implicant of `on`, in report order.

@@ -9,6 +9,7 @@
 class TTable;
 class Writer;
 struct Row;
+struct crQM_KnownPrimes;
 
 // One product term over the engine table's conditions.
 struct MinFunTerm {
@@ -64,6 +65,9 @@ public:
     // Quine-McCluskey stops with an error beyond this many primes, before
     // the chart of them would outgrow the memory (see MINFUN_PRIME_CAP).
     std::uint64_t prime_cap;
+    // A prime search done ahead of this minimisation, taken when it matches
+    // (see crQM_mfSearchPrimes); not owned.
+    crQM_KnownPrimes* known_primes = nullptr;
 };
 
 void MinFun_mfSetAlgo(MinFun* mf, const char* name);

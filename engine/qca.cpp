@@ -371,6 +371,19 @@ struct Engine {
 } // namespace
 
 void QCA::minimize_standard(bool write_cases) {
+    crQM_KnownPrimes known;
+    if (check_prime_cap_first) {
+        Engine probe;
+        probe.table.reset(excluded.empty() ? start_min() : start_min_excluding());
+        probe.function.reset(new MinFun(probe.table.get()));
+        MinFun_mfSetMat1(probe.function.get(), "1-L");
+        probe.function->prime_cap = prime_cap;
+        if (crQM_mfSearchPrimes(probe.function.get(), known)) {
+            too_many_primes = true;
+            return;
+        }
+    }
+
     Engine engine;
     engine.table.reset(start_min());
     engine.function.reset(new MinFun(engine.table.get()));
@@ -389,6 +402,7 @@ void QCA::minimize_standard(bool write_cases) {
         function = excluding.function.get();
     }
     MinFun_mfSetMat1(function, "1-L");
+    function->known_primes = &known;
     if (!qm(function, "parsimonious"))
         return;
     const std::vector<Solution> parsimonious = write_sections("parsimonious", write_cases, false);

@@ -76,6 +76,12 @@ public:
     // Set once a minimisation of this run stopped at the prime implicant cap:
     // its report says so, and a batch run must not end as a success.
     bool too_many_primes = false;
+    // For a run that keeps nothing of a report that stopped at the prime cap
+    // (the command line): minimize_standard searches the parsimonious primes
+    // before the complex solution, and ends with too_many_primes set and
+    // nothing written when the search stops there. The search is kept for
+    // the parsimonious minimisation, so a run that goes on does it once.
+    bool check_prime_cap_first = false;
     // An extended report adds to each section: the model ambiguity of a tied
     // chart, `threshold_lines` under the cutoff lines, the PRI of every term
     // and of the solution, and the remainders the parsimonious solution
