@@ -6,6 +6,7 @@
 #include "engine/ttable.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 void crPITbl_pitCreate(PITable** table, MinFun* mf) {
@@ -112,6 +113,8 @@ struct Chart {
     // leave the open ones otherwise; so while no set changes, running it
     // again finds nothing.
     bool sets_changed = true;
+    // Whether the rows are the primes of one function (MinFun::sol_primes).
+    bool primes = false;
 };
 
 // Calls each(j) for every column j in the row's set, in order.
@@ -141,6 +144,7 @@ bool cover_subset(const Chart& c, std::size_t a, std::size_t b) {
 
 Chart make_chart(PITable* t) {
     Chart c;
+    c.primes = t->mf->sol_primes;
     for (PIColumn* col = t->col_head; col; col = col->next)
         c.cols.push_back(col);
     for (PIRow* row = t->row_head; row; row = row->next)
@@ -245,6 +249,21 @@ std::uint64_t spread_bit(std::size_t j) {
     return std::uint64_t{1} << ((static_cast<std::uint64_t>(j) * 0x9e3779b97f4a7c15ULL) >> 58);
 }
 
+// Whether the literals that the prime's columns all hold are just the
+// prime's own (the columns span its cube). A prime covers a column when the
+// column holds each of its literals, so a prime covering every one of these
+// columns has its literals among the shared ones.
+bool spans_its_prime(const Chart& c, const PIRow* r, const std::vector<std::size_t>& members) {
+    if (members.empty())
+        return false;
+    std::uint64_t present = ~std::uint64_t{0}, absent = ~std::uint64_t{0};
+    for (std::size_t j : members) {
+        present &= c.cols[j]->row->present;
+        absent &= c.cols[j]->row->absent;
+    }
+    return present == r->term->present && absent == r->term->absent;
+}
+
 // An open prime whose columns are a proper subset of another open prime's is
 // removed; primes with equal columns are ties and both stay. Comparing every
 // pair in list order removes exactly the primes that some open prime strictly
@@ -295,17 +314,26 @@ bool row_dominance(Chart& c) {
     // lie side by side; each column's list keeps beside each survivor its
     // size and a 64-bit summary (bit j % 64 for each column j) that a
     // containing set's summary must cover, so that the lists are read in
-    // order and most comparisons end there without a trip to the words.
+    // order and most comparisons end there without a trip to the words. The
+    // lists share one block, each column given room for every open set
+    // holding it, so they are never moved as they grow.
     struct Held {
-        std::vector<std::uint64_t> summaries;
-        std::vector<std::uint64_t> spread; // a second summary, bit hash(j) % 64
-        std::vector<std::uint64_t> sizes;
-        std::vector<std::size_t> survivors;
+        std::uint64_t summary;
+        std::uint64_t spread; // a second summary, bit hash(j) % 64
+        std::uint32_t size;
+        std::uint32_t survivor;
     };
-    std::size_t survivor_count = 0;
+    std::vector<std::size_t> list_start(c.cols.size() + 1, 0);
+    for (const Ordered& o : order)
+        each_in_set(o.second, [&list_start](std::size_t j) { ++list_start[j + 1]; });
+    for (std::size_t j = 0; j < c.cols.size(); ++j)
+        list_start[j + 1] += list_start[j];
+    std::vector<std::size_t> list_size(c.cols.size(), 0);
+    // Left unset: each entry is written before it is read.
+    std::unique_ptr<Held[]> lists(new Held[list_start.back()]);
+    std::uint32_t survivor_count = 0;
     std::vector<std::uint64_t> survivor_sizes;
     std::vector<std::uint32_t> survivor_words;
-    std::vector<Held> holding(c.cols.size());
     std::vector<std::size_t> members;
     bool changed = false;
     for (std::size_t k = 0; k < order.size();) {
@@ -315,31 +343,37 @@ bool row_dominance(Chart& c) {
         const crBigSet_BigSet& s = order[k].second->set;
         members.clear();
         each_in_set(order[k].second, [&members](std::size_t j) { members.push_back(j); });
+        std::uint64_t summary = 0;
+        std::uint64_t spread = 0;
+        for (std::size_t j : members) {
+            summary |= std::uint64_t{1} << (j % 64);
+            spread |= spread_bit(j);
+        }
         bool dominated = false;
-        if (!members.empty()) {
+        if (c.primes && spans_its_prime(c, order[k].second, members)) {
+            // Not dominated: the only primes covering every column of s are
+            // those whose literals lie within the literals the columns
+            // share, and when these are the prime's own, the others would
+            // be larger cubes holding it, which primes are not.
+        } else if (!members.empty()) {
             std::size_t rarest = members.front();
             for (std::size_t j : members)
-                if (holding[j].sizes.size() < holding[rarest].sizes.size())
+                if (list_size[j] < list_size[rarest])
                     rarest = j;
-            std::uint64_t summary = 0;
-            std::uint64_t spread = 0;
-            for (std::size_t j : members) {
-                summary |= std::uint64_t{1} << (j % 64);
-                spread |= spread_bit(j);
-            }
             // A larger set that holds every column of s contains it
             // strictly. Survivors come largest first, so those larger than s
             // are the first ones of each list.
-            const Held& list = holding[rarest];
+            const Held* list = lists.get() + list_start[rarest];
             const std::uint64_t size = order[k].first;
             const std::size_t larger = static_cast<std::size_t>(
-                std::partition_point(list.sizes.begin(), list.sizes.end(),
-                                     [size](std::uint64_t m) { return m > size; }) -
-                list.sizes.begin());
+                std::partition_point(list, list + list_size[rarest],
+                                     [size](const Held& h) { return h.size > size; }) -
+                list);
             for (std::size_t i = 0; i < larger; ++i) {
-                if ((summary & ~list.summaries[i]) != 0 || (spread & ~list.spread[i]) != 0)
+                if ((summary & ~list[i].summary) != 0 || (spread & ~list[i].spread) != 0)
                     continue;
-                const std::uint32_t* held = survivor_words.data() + list.survivors[i] * words;
+                const std::uint32_t* held =
+                    survivor_words.data() + std::size_t{list[i].survivor} * words;
                 bool contains = true;
                 if (members.size() < words) {
                     // A small set: its columns looked up one by one.
@@ -370,17 +404,9 @@ bool row_dominance(Chart& c) {
             }
             changed = true;
         } else {
-            std::uint64_t summary = 0, spread = 0;
-            for (std::size_t j : members) {
-                summary |= std::uint64_t{1} << (j % 64);
-                spread |= spread_bit(j);
-            }
-            for (std::size_t j : members) {
-                holding[j].summaries.push_back(summary);
-                holding[j].spread.push_back(spread);
-                holding[j].sizes.push_back(order[k].first);
-                holding[j].survivors.push_back(survivor_count);
-            }
+            for (std::size_t j : members)
+                lists[list_start[j] + list_size[j]++] = {
+                    summary, spread, static_cast<std::uint32_t>(order[k].first), survivor_count};
             ++survivor_count;
             survivor_sizes.push_back(order[k].first);
             survivor_words.insert(survivor_words.end(), s.words, s.words + words);

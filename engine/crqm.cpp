@@ -703,4 +703,5 @@ void crQM_mfQM(MinFun* mf, unsigned char* error_flag, Writer& w) {
         term->literals = literals;
         MinFun_mfAddToSol(mf, term);
     }
+    mf->sol_primes = true;
 }

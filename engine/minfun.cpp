@@ -105,6 +105,7 @@ void MinFun_mfSetTT(MinFun* mf, bool on) {
 void MinFun_mfInitSol(MinFun* mf) {
     mf->sol_head = mf->sol_tail = mf->sol_current = nullptr;
     mf->sol_count = 0;
+    mf->sol_primes = false;
 }
 
 void MinFun_mfDeleteSol(MinFun* mf) {
@@ -118,6 +119,7 @@ void MinFun_mfDeleteSol(MinFun* mf) {
 }
 
 void MinFun_mfAddToSol(MinFun* mf, MinFunTerm* term) {
+    mf->sol_primes = false;
     term->mark = 0;
     term->next = nullptr;
     if (mf->sol_tail)

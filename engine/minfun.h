@@ -68,6 +68,10 @@ public:
     // A prime search done ahead of this minimisation, taken when it matches
     // (see crQM_mfSearchPrimes); not owned.
     crQM_KnownPrimes* known_primes = nullptr;
+    // Set by crQM_mfQM once the solution list holds the primes it found:
+    // prime implicants of one function, so that no term's literals are a
+    // proper part of another's. Adding a term by hand clears it.
+    bool sol_primes = false;
 };
 
 void MinFun_mfSetAlgo(MinFun* mf, const char* name);
