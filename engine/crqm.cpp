@@ -2,6 +2,7 @@
 
 #include "engine/crbigset.h"
 #include "engine/crsetlib.h"
+#include "engine/hittingsets.h"
 #include "engine/minfun.h"
 #include "engine/ttable.h"
 #include "output/writer.h"
@@ -281,192 +282,6 @@ std::vector<crQM_Cube> covering_primes(const OnSet& on, const std::vector<std::u
     return primes;
 }
 
-// The targets already searched, for telling whether a prime found around the
-// current target was found before: it was exactly when it contains an
-// earlier target, since each target's search finds every prime containing it
-// (and no prime contains a target meeting the off-set). Per word of 64
-// targets and per position and value, the targets fixed at that position to
-// that value: a cube fixing the positions S at the current target's values
-// contains the targets found under every position of S. This takes a few
-// word operations per prime where a set of the primes found would grow to
-// millions of keys spread over memory.
-class EarlierTargets {
-public:
-    void add(const crQM_Cube& target) {
-        if (count % 64 == 0)
-            holders.resize(holders.size() + 128, 0);
-        std::uint64_t* block = holders.data() + (count / 64) * 128;
-        const std::uint64_t bit = std::uint64_t{1} << (count % 64);
-        for (std::uint64_t rest = target.present | target.absent; rest; rest &= rest - 1) {
-            const unsigned e = static_cast<unsigned>(__builtin_ctzll(rest));
-            block[2 * e + ((target.present >> e) & 1)] |= bit;
-        }
-        ++count;
-    }
-
-    std::size_t words() const { return holders.size() / 128; }
-    // Every target added, word w.
-    std::uint64_t every(std::size_t w) const {
-        return w + 1 < words() || count % 64 == 0 ? ~std::uint64_t{0}
-                                                  : (std::uint64_t{1} << (count % 64)) - 1;
-    }
-    // The targets fixed at position e to the value of `present` there, word w.
-    std::uint64_t holding(std::size_t w, unsigned e, std::uint64_t present) const {
-        return holders[w * 128 + 2 * e + ((present >> e) & 1)];
-    }
-
-private:
-    std::vector<std::uint64_t> holders;
-    std::size_t count = 0;
-};
-
-// Minimal hitting sets. The family is a list of position sets (bit masks);
-// a hitting set meets every member, and a minimal one has, for each of its
-// positions, a member that it meets in that position alone (a critical
-// member). The search is the one of Murakami and Uno: take a member not yet
-// hit, try each of its positions still allowed, and allow a position for the
-// later siblings only once its own branch is done, so that every minimal set
-// is reached once. The members are numbered and each position keeps the bit
-// vector of the members holding it, so that the members not yet hit and each
-// chosen position's critical members are bit vectors updated by a few word
-// operations per step instead of a sweep of the family.
-//
-// The sets are the primes around one target (the chosen positions fixed at
-// its values, `present`); those containing an earlier target are not
-// reported, and a branch is left early when every set it can reach (the
-// chosen positions with some of the allowed ones) contains one.
-class HittingSets {
-public:
-    HittingSets(const std::vector<std::uint64_t>& family, std::uint64_t positions,
-                const EarlierTargets& earlier, std::uint64_t present)
-        : family(family), positions(positions), words((family.size() + 63) / 64),
-          earlier(earlier), present(present), target_words(earlier.words()) {
-        unsigned depth_limit = 0;
-        for (std::uint64_t rest = positions; rest; rest &= rest - 1)
-            ++depth_limit;
-        holders.assign(64 * words, 0);
-        for (std::size_t i = 0; i < family.size(); ++i)
-            for (std::uint64_t rest = family[i]; rest; rest &= rest - 1)
-                holders[static_cast<std::size_t>(__builtin_ctzll(rest)) * words + i / 64] |=
-                    std::uint64_t{1} << (i % 64);
-        // Per depth: the members not yet hit, then the critical members of
-        // each position chosen so far, in the order they were chosen; and
-        // the earlier targets that the chosen positions contain.
-        level_size = words * (depth_limit + 2);
-        state.assign(level_size * (depth_limit + 2), 0);
-        contained.assign(target_words * (depth_limit + 2), 0);
-    }
-
-    // Calls found(set) for every minimal hitting set whose prime contains no
-    // earlier target; stops when it returns false.
-    template <typename Found> bool each(Found&& found) {
-        std::uint64_t* uncovered = state.data();
-        for (std::size_t i = 0; i < family.size(); ++i)
-            uncovered[i / 64] |= std::uint64_t{1} << (i % 64);
-        for (std::size_t w = 0; w < target_words; ++w)
-            contained[w] = earlier.every(w);
-        return search(0, 0, positions, found);
-    }
-
-private:
-    template <typename Found>
-    bool search(unsigned depth, std::uint64_t chosen, std::uint64_t allowed, Found& found) {
-        const std::uint64_t* inside = contained.data() + depth * target_words;
-        if (reaches_only_earlier(inside, allowed))
-            return true;
-        const std::uint64_t* here = state.data() + depth * level_size;
-        const std::uint64_t* uncovered = here;
-        // The member not yet hit that leaves the fewest positions to try.
-        std::uint64_t branch = 0;
-        int fewest = 65;
-        bool any = false;
-        for (std::size_t w = 0; w < words && fewest > 1; ++w)
-            for (std::uint64_t bits = uncovered[w]; bits; bits &= bits - 1) {
-                any = true;
-                const std::uint64_t m = family[w * 64 + __builtin_ctzll(bits)] & allowed;
-                const int k = popcount(m);
-                if (k < fewest) {
-                    fewest = k;
-                    branch = m;
-                    if (k <= 1)
-                        break;
-                }
-            }
-        if (!any) {
-            // A prime that contains an earlier target was found before.
-            for (std::size_t w = 0; w < target_words; ++w)
-                if (inside[w])
-                    return true;
-            return found(chosen);
-        }
-        if (fewest == 0)
-            return true; // cannot be hit any more on this branch
-        allowed &= ~branch;
-        std::uint64_t* next = state.data() + (depth + 1) * level_size;
-        std::uint64_t* next_inside = contained.data() + (depth + 1) * target_words;
-        for (std::uint64_t rest = branch; rest; rest &= rest - 1) {
-            const unsigned e = static_cast<unsigned>(__builtin_ctzll(rest));
-            if (extend(depth, here, next, e)) {
-                for (std::size_t w = 0; w < target_words; ++w)
-                    next_inside[w] = inside[w] & earlier.holding(w, e, present);
-                if (!search(depth + 1, chosen | (std::uint64_t{1} << e), allowed, found))
-                    return false;
-            }
-            allowed |= std::uint64_t{1} << e;
-        }
-        return true;
-    }
-
-    // Whether an earlier target that the chosen positions contain is also
-    // contained with every allowed position added: then so is every set
-    // below.
-    bool reaches_only_earlier(const std::uint64_t* inside, std::uint64_t allowed) const {
-        for (std::size_t w = 0; w < target_words; ++w) {
-            std::uint64_t common = inside[w];
-            for (std::uint64_t rest = allowed; rest && common; rest &= rest - 1)
-                common &= earlier.holding(w, static_cast<unsigned>(__builtin_ctzll(rest)), present);
-            if (common)
-                return true;
-        }
-        return false;
-    }
-
-    // The state after position e joins the chosen ones, into `next`; false
-    // when a chosen position would lose its last critical member (the set
-    // would not be minimal). e keeps at least the member it was picked from.
-    bool extend(unsigned depth, const std::uint64_t* here, std::uint64_t* next, unsigned e) const {
-        const std::uint64_t* holding = holders.data() + static_cast<std::size_t>(e) * words;
-        for (unsigned f = 0; f < depth; ++f) {
-            const std::uint64_t* critical = here + (f + 1) * words;
-            std::uint64_t* kept = next + (f + 1) * words;
-            std::uint64_t left = 0;
-            for (std::size_t w = 0; w < words; ++w) {
-                kept[w] = critical[w] & ~holding[w];
-                left |= kept[w];
-            }
-            if (left == 0)
-                return false;
-        }
-        std::uint64_t* critical = next + (depth + 1) * words;
-        for (std::size_t w = 0; w < words; ++w) {
-            critical[w] = here[w] & holding[w];
-            next[w] = here[w] & ~holding[w];
-        }
-        return true;
-    }
-
-    const std::vector<std::uint64_t>& family;
-    const std::uint64_t positions;
-    const std::size_t words;
-    const EarlierTargets& earlier;
-    const std::uint64_t present;
-    const std::size_t target_words;
-    std::size_t level_size = 0;
-    std::vector<std::uint64_t> holders;
-    std::vector<std::uint64_t> state;
-    std::vector<std::uint64_t> contained;
-};
-
 } // namespace
 
 std::vector<crQM_Cube> crQM_qmCoveringPrimes(const std::vector<std::uint64_t>& on, unsigned n,
@@ -480,69 +295,14 @@ std::vector<crQM_Cube> crQM_qmCoveringPrimes(const std::vector<std::uint64_t>& o
     return covering_primes(OnSet(&on), &off, n, targets, SIZE_MAX, &capped);
 }
 
-// A cube around a target t avoids an off-set configuration o exactly when it
-// fixes a position where the two differ, and grows as it fixes fewer
-// positions; so the primes containing t are the cubes that fix, at t's
-// values, a minimal set of t's fixed positions meeting each "differs from o"
-// set. The on-set is never walked: the work grows with the targets, the
-// off-set and the primes.
 std::vector<crQM_Cube> crQM_hsPrimes(const std::vector<std::uint64_t>& off, unsigned n,
                                      const std::vector<crQM_Cube>& targets, std::size_t cap,
                                      bool* capped) {
-    const std::uint64_t all = all_positions(n);
-    std::vector<crQM_Cube> primes;
-    EarlierTargets earlier;
-    std::vector<std::uint64_t> family;
-    *capped = false;
-    for (const crQM_Cube& target : targets) {
-        const std::uint64_t fixed = target.present | target.absent;
-        family.clear();
-        bool reachable = true;
-        for (std::uint64_t o : off) {
-            const std::uint64_t differ = (o ^ target.present) & fixed;
-            if (differ == 0) {
-                reachable = false; // the target itself meets the off-set
-                break;
-            }
-            family.push_back(differ);
-        }
-        if (!reachable)
-            continue;
-        // Smaller sets first: they are the likely picks and the likely
-        // witnesses of minimality.
-        std::sort(family.begin(), family.end(), [](std::uint64_t a, std::uint64_t b) {
-            const int pa = popcount(a), pb = popcount(b);
-            return pa != pb ? pa < pb : a < b;
-        });
-        family.erase(std::unique(family.begin(), family.end()), family.end());
-        // Only the minimal sets matter (a set hit by a subset of it is hit
-        // too, and the minimal hitting sets of the two families are the
-        // same); going through the sets by size, a set is kept unless a kept
-        // one lies inside it. This leaves few sets for the search to sweep.
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < family.size(); ++i) {
-            const std::uint64_t f = family[i];
-            bool dominated = false;
-            for (std::size_t q = 0; q < kept && !dominated; ++q)
-                dominated = (family[q] & ~f) == 0;
-            if (!dominated)
-                family[kept++] = f;
-        }
-        family.resize(kept);
-        HittingSets search(family, fixed, earlier, target.present);
-        const bool complete = search.each([&](std::uint64_t chosen) {
-            if (primes.size() == cap)
-                return false;
-            primes.push_back(cube_of(target.present, all & ~chosen, n));
-            return true;
-        });
-        if (!complete) {
-            *capped = true;
-            return primes;
-        }
-        earlier.add(target);
-    }
-    sort_primes(primes, n);
+    std::vector<crQM_Cube> primes =
+        hitting_sets_fast() ? hitting_sets_popcnt::hitting_set_primes(off, n, targets, cap, capped)
+                            : hitting_sets_plain::hitting_set_primes(off, n, targets, cap, capped);
+    if (!*capped)
+        sort_primes(primes, n);
     return primes;
 }
 

@@ -4,9 +4,12 @@
 // earlier targets it contains; the first way it was written (the family swept
 // at every step, the primes found kept in a set) is kept here as the
 // reference, and both must give the same primes in the same order, and stop
-// at the same caps, on random problems up to thirty conditions.
+// at the same caps, on random problems up to thirty conditions. The search is
+// built twice, with and without the processor's population count
+// instruction; both builds must agree, prime for prime.
 
 #include "engine/crqm.h"
+#include "engine/hittingsets.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -209,6 +212,17 @@ void TestPrimeSearch::against_reference() {
                                     .arg(cap)
                                     .toUtf8();
         QVERIFY2(capped == expected_capped, what.constData());
+        bool plain_capped = false;
+        std::vector<Cube> plain =
+            hitting_sets_plain::hitting_set_primes(off, n, targets, cap, &plain_capped);
+        QVERIFY2(plain_capped == capped, what.constData());
+        if (hitting_sets_fast()) {
+            bool counted_capped = false;
+            const std::vector<Cube> counted =
+                hitting_sets_popcnt::hitting_set_primes(off, n, targets, cap, &counted_capped);
+            QVERIFY2(counted_capped == capped, what.constData());
+            QVERIFY2(text(counted, n) == text(plain, n), what.constData());
+        }
         if (capped) {
             ++capped_runs;
             continue;
