@@ -5,6 +5,7 @@
 #include "truthtable/truthtable.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <limits>
 
@@ -205,7 +206,7 @@ double combined_score(double consistency, double raw_coverage) {
 
 void Solution::write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w) {
     w.nl();
-    const std::vector<std::vector<CoveredCase>> covered = tt.covered_cases(terms);
+    std::vector<std::vector<CoveredCase>> covered = tt.covered_cases(terms);
     for (size_t i = 0; i < terms.size(); ++i)
-        terms[i].write_cases(covered[i], tt, sd, plain, w);
+        terms[i].write_cases(std::move(covered[i]), tt, sd, plain, w);
 }

@@ -5,6 +5,7 @@
 #include "truthtable/truthtable.h"
 
 #include <algorithm>
+#include <utility>
 
 Term::Term(const std::vector<std::string>& literal_texts, TruthTable& tt)
     : values(tt.condition_names.size(), -1), literals(literal_texts) {
@@ -53,12 +54,11 @@ void Term::expand(std::vector<std::string>& rows) const {
 }
 
 void Term::write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w) const {
-    write_cases(tt.covered_cases({*this}).front(), tt, sd, plain, w);
+    write_cases(std::move(tt.covered_cases({*this}).front()), tt, sd, plain, w);
 }
 
-void Term::write_cases(const std::vector<CoveredCase>& cases, const TruthTable& tt,
+void Term::write_cases(std::vector<CoveredCase> covered, const TruthTable& tt,
                        const StringData* sd, bool plain, Writer& w) const {
-    std::vector<CoveredCase> covered = cases;
     if (covered.empty()) {
         w.write("No cases with greater than 0.5 membership in term ").write(to_string()).nl();
         return;
@@ -67,21 +67,34 @@ void Term::write_cases(const std::vector<CoveredCase>& cases, const TruthTable& 
     std::stable_sort(covered.begin(), covered.end(),
                      [](const CoveredCase& a, const CoveredCase& b) { return a.x > b.x; });
     w.write("Cases with greater than 0.5 membership in term ").write(to_string()).write(": ");
+    // The entries are gathered into blocks of text and handed to the writer
+    // a block at a time: a large study lists millions of cases, and the
+    // pieces of one entry are the same bytes either way.
+    const bool named = sd && !sd->lists.empty();
+    std::string block;
+    char number[32];
     for (size_t i = 0; i < covered.size(); ++i) {
         if (i > 0)
-            w.write(", ");
+            block += ", ";
         if (i % 3 == 1)
-            w.nl().write("  ");
+            block += "\n  ";
         const size_t c = covered[i].c;
-        const bool named = sd && !sd->lists.empty();
-        w.write(named ? sd->label(c) : std::string()).write(" (").write(covered[i].x).write(",");
+        if (named)
+            block += sd->label(c);
+        block += " (";
+        block.append(number, w.number_text(static_cast<double>(covered[i].x), number));
+        block += ',';
         if (plain)
-            w.write("1.0");
+            block += "1.0";
         else
-            w.write(tt.outcome_of(c));
-        w.write(")");
+            block.append(number, w.number_text(static_cast<double>(tt.outcome_of(c)), number));
+        block += ')';
+        if (block.size() >= 65536) {
+            w.write(block);
+            block.clear();
+        }
     }
-    w.nl();
+    w.write(block).nl();
 }
 
 bool gt_term(const Term& a, const Term& b) { return a.text_length() > b.text_length(); }

@@ -33,7 +33,7 @@ public:
     // "Cases with greater than 0.5 membership in term ..." and the cases.
     void write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w) const;
     // The same from the term's cases as TruthTable::covered_cases lists them.
-    void write_cases(const std::vector<CoveredCase>& cases, const TruthTable& tt,
+    void write_cases(std::vector<CoveredCase> cases, const TruthTable& tt,
                      const StringData* sd, bool plain, Writer& w) const;
 
     std::vector<int> values;

@@ -391,6 +391,9 @@ TruthTable::covered_cases(const std::vector<Term>& terms) const {
     };
     std::vector<Literal> literals;
     std::vector<std::size_t> candidates;
+    // The cases of several keys are put back in case order through a bit
+    // per case, cleared again as it is read.
+    std::vector<std::uint64_t> marks(by_key ? (cases + 63) / 64 : 0, 0);
     for (std::size_t t = 0; t < terms.size(); ++t) {
         candidates.clear();
         if (by_key) {
@@ -410,8 +413,16 @@ TruthTable::covered_cases(const std::vector<Term>& terms) const {
                                   cases_of_key[r].end());
                 ++matched;
             }
-            if (matched > 1)
-                std::sort(candidates.begin(), candidates.end());
+            if (matched > 1) {
+                for (std::size_t c : candidates)
+                    marks[c / 64] |= std::uint64_t(1) << (c % 64);
+                candidates.clear();
+                for (std::size_t w = 0; w < marks.size(); ++w) {
+                    for (std::uint64_t bits = marks[w]; bits; bits &= bits - 1)
+                        candidates.push_back(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+                    marks[w] = 0;
+                }
+            }
         } else {
             for (std::size_t c = 0; c < cases; ++c)
                 candidates.push_back(c);
