@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <array>
 #include <cstring>
@@ -69,6 +70,7 @@ private slots:
     void crisp_table_and_cases();
     void fuzzy_table_plain();
     void case_lines_break_after_every_third();
+    void long_case_list_with_unicode_labels();
     void table_widget_with_combined_score();
     void all_fits_at_once_equal_each_fit();
 };
@@ -204,6 +206,51 @@ void TestSolution::case_lines_break_after_every_third() {
     QCOMPARE(text, QString("Cases with greater than 0.5 membership in term A: e (1,1), \n"
                            "  b (1,0.5), c (0.9,1), d (0.6,0), \n"
                            "  a (0.6,1)\n"));
+}
+
+// A list of thousands of cases is handed to the writer in blocks of text; its
+// entries, with labels outside ASCII, read as if written one piece at a time,
+// across the blocks, into a string and into a file.
+void TestSolution::long_case_list_with_unicode_labels() {
+    std::vector<std::array<float, 4>> cases;
+    std::vector<std::string> names;
+    const float a[] = {1.0f, 0.9f, 0.4f, 0.6f, 0.75f};
+    const float y[] = {1.0f, 0.3f, 0.8f};
+    for (int i = 0; i < 7000; ++i) {
+        cases.push_back({a[i % 5], 0, 0, y[i % 3]});
+        names.push_back(QString("Zürich-Genève %1").arg(i).toStdString());
+    }
+    Model m(cases, names);
+    Term t({1, -1, -1});
+    t.literals = {"A"};
+
+    // Highest membership first, equal memberships in the order of the data.
+    QStringList entries;
+    for (float x : {1.0f, 0.9f, 0.75f, 0.6f})
+        for (int i = 0; i < 7000; ++i)
+            if (a[i % 5] == x)
+                entries << QString::fromStdString(names[i]) + " (" + QString::number(x, 'g', 6) +
+                               "," + QString::number(y[i % 3], 'g', 6) + ")";
+    QString expected = "Cases with greater than 0.5 membership in term A: ";
+    for (int i = 0; i < entries.size(); ++i)
+        expected += (i > 0 ? ", " : "") + QString(i % 3 == 1 ? "\n  " : "") + entries[i];
+    expected += "\n";
+    QVERIFY(expected.toUtf8().size() > 2 * 65536);
+
+    QCOMPARE_TEXT(captured([&](Writer& w) { t.write_cases(m.tt, &m.labels, false, w); }),
+                  expected);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("cases.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    {
+        DeviceSink sink(&file);
+        Writer w(&sink);
+        t.write_cases(m.tt, &m.labels, false, w);
+        QVERIFY(sink.ok());
+    }
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE_TEXT(QString::fromUtf8(file.readAll()), expected);
 }
 
 void TestSolution::table_widget_with_combined_score() {
