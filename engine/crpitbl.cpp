@@ -338,7 +338,10 @@ bool row_dominance(Chart& c) {
     bool changed = false;
     for (std::size_t k = 0; k < order.size();) {
         std::size_t end = k + 1;
-        while (end < order.size() && crBigSet_bsEqual(order[k].second->set, order[end].second->set))
+        // Equal sets have equal sizes and hashes, and lie next to each other.
+        while (end < order.size() && order[end].first == order[k].first &&
+               order[end].hash == order[k].hash &&
+               crBigSet_bsEqual(order[k].second->set, order[end].second->set))
             ++end;
         const crBigSet_BigSet& s = order[k].second->set;
         members.clear();

@@ -5,6 +5,8 @@
 #include "truthtable/truthtable.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 Term::Term(const std::vector<std::string>& literal_texts, TruthTable& tt)
@@ -57,15 +59,50 @@ void Term::write_cases(TruthTable& tt, StringData* sd, bool plain, Writer& w) co
     write_cases(std::move(tt.covered_cases({*this}).front()), tt, sd, plain, w);
 }
 
+namespace {
+
+// Highest membership first; equal memberships keep the order of the data.
+// Every membership listed is above 0.5, so the bits of a float order the
+// values as the numbers do, and a long list is sorted by its bits a byte at
+// a time, each pass keeping the order of equal bytes: the same order as a
+// stable sort, without its comparisons.
+void sort_by_membership(std::vector<CoveredCase>& cases) {
+    if (cases.size() < 512) {
+        std::stable_sort(cases.begin(), cases.end(),
+                         [](const CoveredCase& a, const CoveredCase& b) { return a.x > b.x; });
+        return;
+    }
+    // Ascending in the complement of the bits is descending in the values.
+    auto key = [](const CoveredCase& c) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &c.x, sizeof bits);
+        return ~bits;
+    };
+    std::vector<CoveredCase> other(cases.size());
+    for (unsigned shift = 0; shift < 32; shift += 8) {
+        std::size_t start[257] = {};
+        for (const CoveredCase& c : cases)
+            ++start[((key(c) >> shift) & 0xff) + 1];
+        // A byte all the keys share leaves the order as it is.
+        if (std::find(start + 1, start + 257, cases.size()) != start + 257)
+            continue;
+        for (int b = 0; b < 256; ++b)
+            start[b + 1] += start[b];
+        for (const CoveredCase& c : cases)
+            other[start[(key(c) >> shift) & 0xff]++] = c;
+        cases.swap(other);
+    }
+}
+
+} // namespace
+
 void Term::write_cases(std::vector<CoveredCase> covered, const TruthTable& tt,
                        const StringData* sd, bool plain, Writer& w) const {
     if (covered.empty()) {
         w.write("No cases with greater than 0.5 membership in term ").write(to_string()).nl();
         return;
     }
-    // Highest membership first; equal memberships keep the order of the data.
-    std::stable_sort(covered.begin(), covered.end(),
-                     [](const CoveredCase& a, const CoveredCase& b) { return a.x > b.x; });
+    sort_by_membership(covered);
     w.write("Cases with greater than 0.5 membership in term ").write(to_string()).write(": ");
     // The entries are gathered into blocks of text and handed to the writer
     // a block at a time: a large study lists millions of cases, and the

@@ -210,27 +210,34 @@ void TestSolution::case_lines_break_after_every_third() {
 
 // A list of thousands of cases is handed to the writer in blocks of text; its
 // entries, with labels outside ASCII, read as if written one piece at a time,
-// across the blocks, into a string and into a file.
+// across the blocks, into a string and into a file. The memberships are many
+// distinct values and many repeated ones: highest first, equal ones in the
+// order of the data.
 void TestSolution::long_case_list_with_unicode_labels() {
+    std::mt19937 rng(2024);
+    std::uniform_real_distribution<float> any(0.0f, 1.0f);
+    const float repeated[] = {1.0f, 0.9f, 0.75f, 0.6f, 0.50000006f};
     std::vector<std::array<float, 4>> cases;
     std::vector<std::string> names;
-    const float a[] = {1.0f, 0.9f, 0.4f, 0.6f, 0.75f};
-    const float y[] = {1.0f, 0.3f, 0.8f};
     for (int i = 0; i < 7000; ++i) {
-        cases.push_back({a[i % 5], 0, 0, y[i % 3]});
+        const float a = rng() % 2 ? repeated[rng() % 5] : any(rng);
+        cases.push_back({a, 0, 0, i % 3 ? 0.3f : 1.0f});
         names.push_back(QString("Zürich-Genève %1").arg(i).toStdString());
     }
     Model m(cases, names);
     Term t({1, -1, -1});
     t.literals = {"A"};
 
-    // Highest membership first, equal memberships in the order of the data.
+    std::vector<int> listed;
+    for (int i = 0; i < 7000; ++i)
+        if (cases[i][0] > 0.5f)
+            listed.push_back(i);
+    std::stable_sort(listed.begin(), listed.end(),
+                     [&cases](int p, int q) { return cases[p][0] > cases[q][0]; });
     QStringList entries;
-    for (float x : {1.0f, 0.9f, 0.75f, 0.6f})
-        for (int i = 0; i < 7000; ++i)
-            if (a[i % 5] == x)
-                entries << QString::fromStdString(names[i]) + " (" + QString::number(x, 'g', 6) +
-                               "," + QString::number(y[i % 3], 'g', 6) + ")";
+    for (int i : listed)
+        entries << QString::fromStdString(names[i]) + " (" + QString::number(cases[i][0], 'g', 6) +
+                       "," + QString::number(cases[i][3], 'g', 6) + ")";
     QString expected = "Cases with greater than 0.5 membership in term A: ";
     for (int i = 0; i < entries.size(); ++i)
         expected += (i > 0 ? ", " : "") + QString(i % 3 == 1 ? "\n  " : "") + entries[i];
