@@ -323,9 +323,17 @@ bool row_dominance(Chart& c) {
         std::uint32_t size;
         std::uint32_t survivor;
     };
+    // Each set's columns, read from its words once.
+    std::vector<std::uint32_t> flat;
+    std::vector<std::size_t> flat_start(order.size() + 1, 0);
     std::vector<std::size_t> list_start(c.cols.size() + 1, 0);
-    for (const Ordered& o : order)
-        each_in_set(o.second, [&list_start](std::size_t j) { ++list_start[j + 1]; });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        each_in_set(order[k].second, [&](std::size_t j) {
+            ++list_start[j + 1];
+            flat.push_back(static_cast<std::uint32_t>(j));
+        });
+        flat_start[k + 1] = flat.size();
+    }
     for (std::size_t j = 0; j < c.cols.size(); ++j)
         list_start[j + 1] += list_start[j];
     std::vector<std::size_t> list_size(c.cols.size(), 0);
@@ -344,8 +352,8 @@ bool row_dominance(Chart& c) {
                crBigSet_bsEqual(order[k].second->set, order[end].second->set))
             ++end;
         const crBigSet_BigSet& s = order[k].second->set;
-        members.clear();
-        each_in_set(order[k].second, [&members](std::size_t j) { members.push_back(j); });
+        members.assign(flat.begin() + static_cast<std::ptrdiff_t>(flat_start[k]),
+                       flat.begin() + static_cast<std::ptrdiff_t>(flat_start[k + 1]));
         std::uint64_t summary = 0;
         std::uint64_t spread = 0;
         for (std::size_t j : members) {
@@ -403,7 +411,8 @@ bool row_dominance(Chart& c) {
             for (std::size_t e = k; e < end; ++e) {
                 PIRow* r = order[e].second;
                 r->state = PITBL_REMOVED;
-                each_in_set(r, [&c](std::size_t j) { --c.cols[j]->count; });
+                for (std::size_t j : members) // r's set is s
+                    --c.cols[j]->count;
             }
             changed = true;
         } else {
