@@ -236,34 +236,6 @@ bool column_dominance(Chart& c) {
     return changed;
 }
 
-std::uint64_t set_size(const crBigSet_BigSet& s) {
-    std::uint64_t n = 0;
-    for (std::uint64_t w = 0; w < s.count; ++w)
-        n += __builtin_popcount(s.words[w]);
-    return n;
-}
-
-// Column j's bit in a second summary of a set, spread by a multiplicative
-// hash so that columns sharing j % 64 mostly fall apart.
-std::uint64_t spread_bit(std::size_t j) {
-    return std::uint64_t{1} << ((static_cast<std::uint64_t>(j) * 0x9e3779b97f4a7c15ULL) >> 58);
-}
-
-// Whether the literals that the prime's columns all hold are just the
-// prime's own (the columns span its cube). A prime covers a column when the
-// column holds each of its literals, so a prime covering every one of these
-// columns has its literals among the shared ones.
-bool spans_its_prime(const Chart& c, const PIRow* r, const std::vector<std::size_t>& members) {
-    if (members.empty())
-        return false;
-    std::uint64_t present = ~std::uint64_t{0}, absent = ~std::uint64_t{0};
-    for (std::size_t j : members) {
-        present &= c.cols[j]->row->present;
-        absent &= c.cols[j]->row->absent;
-    }
-    return present == r->term->present && absent == r->term->absent;
-}
-
 // An open prime whose columns are a proper subset of another open prime's is
 // removed; primes with equal columns are ties and both stay. Comparing every
 // pair in list order removes exactly the primes that some open prime strictly
@@ -280,148 +252,132 @@ bool row_dominance(Chart& c) {
             open.push_back(r);
     if (open.size() < 2)
         return false;
-    // Largest sets first, equal sets next to each other: by size, then by a
-    // hash of the set, then (for the rare different sets of one hash) by the
-    // words. Which of two different sets of one size comes first does not
-    // matter, as neither can contain the other.
-    struct Ordered {
-        std::uint64_t first; // size
-        std::uint64_t hash;
-        PIRow* second;
-    };
-    const std::uint64_t words = open.front()->set.count;
-    std::vector<Ordered> order;
-    order.reserve(open.size());
-    for (PIRow* r : open) {
-        std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-        for (std::uint64_t w = 0; w < words; ++w) {
-            h ^= r->set.words[w] + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-            h *= 0xff51afd7ed558ccdULL;
-        }
-        order.push_back({set_size(r->set), h, r});
-    }
-    std::sort(order.begin(), order.end(), [words](const Ordered& a, const Ordered& b) {
-        if (a.first != b.first)
-            return a.first > b.first;
-        if (a.hash != b.hash)
-            return a.hash < b.hash;
-        return std::lexicographical_compare(a.second->set.words, a.second->set.words + words,
-                                            b.second->set.words, b.second->set.words + words);
-    });
-    // The surviving sets, one per distinct set, and per column the
-    // survivors holding it: a set that contains s holds each column of s, so
-    // only the survivors of s's least held column need comparing. Their words
-    // lie side by side; each column's list keeps beside each survivor its
-    // size and a 64-bit summary (bit j % 64 for each column j) that a
-    // containing set's summary must cover, so that the lists are read in
-    // order and most comparisons end there without a trip to the words. The
-    // lists share one block, each column given room for every open set
-    // holding it, so they are never moved as they grow.
-    struct Held {
-        std::uint64_t summary;
-        std::uint64_t spread; // a second summary, bit hash(j) % 64
-        std::uint32_t size;
-        std::uint32_t survivor;
-    };
-    // Each set's columns, read from its words once.
+    // Each set's columns, read from its words once, and per column the
+    // number of sets holding it.
     std::vector<std::uint32_t> flat;
-    std::vector<std::size_t> flat_start(order.size() + 1, 0);
+    std::vector<std::size_t> flat_start(open.size() + 1, 0);
     std::vector<std::size_t> list_start(c.cols.size() + 1, 0);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        each_in_set(order[k].second, [&](std::size_t j) {
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        each_in_set(open[i], [&](std::size_t j) {
             ++list_start[j + 1];
             flat.push_back(static_cast<std::uint32_t>(j));
         });
-        flat_start[k + 1] = flat.size();
+        flat_start[i + 1] = flat.size();
     }
+    auto columns_of = [&flat, &flat_start](std::size_t i) {
+        return std::make_pair(flat.data() + flat_start[i], flat.data() + flat_start[i + 1]);
+    };
+    // Largest sets first, equal sets next to each other: by size, then by a
+    // hash of the set, then (for the rare different sets of one hash) by the
+    // columns. Which of two different sets of one size comes first does not
+    // matter, as neither can contain the other.
+    struct Ordered {
+        std::uint64_t size;
+        std::uint64_t hash;
+        std::size_t open; // index in `open`
+    };
+    std::vector<Ordered> order;
+    order.reserve(open.size());
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+        for (auto [q, end] = columns_of(i); q != end; ++q) {
+            h ^= *q + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+            h *= 0xff51afd7ed558ccdULL;
+        }
+        order.push_back({flat_start[i + 1] - flat_start[i], h, i});
+    }
+    std::sort(order.begin(), order.end(), [&columns_of](const Ordered& a, const Ordered& b) {
+        if (a.size != b.size)
+            return a.size > b.size;
+        if (a.hash != b.hash)
+            return a.hash < b.hash;
+        const auto x = columns_of(a.open), y = columns_of(b.open);
+        return std::lexicographical_compare(x.first, x.second, y.first, y.second);
+    });
+    // The surviving sets, one per distinct set, and per column the
+    // survivors holding it: a set that contains s holds each column of s, so
+    // only the survivors of s's least held column need comparing. An open
+    // set holds exactly the unsettled columns its prime covers, and a prime
+    // covers a column when the column holds each of its literals; so a
+    // survivor contains s exactly when its prime's literals are among those
+    // that all of s's columns hold, a test of two words. Each list keeps
+    // beside each survivor its size and its prime's literals, so that the
+    // lists are read in order. The lists share one block, each column given
+    // room for every open set holding it, so they are never moved as they
+    // grow.
+    struct Held {
+        std::uint64_t present;
+        std::uint64_t absent;
+        std::uint64_t size;
+    };
     for (std::size_t j = 0; j < c.cols.size(); ++j)
         list_start[j + 1] += list_start[j];
     std::vector<std::size_t> list_size(c.cols.size(), 0);
     // Left unset: each entry is written before it is read.
     std::unique_ptr<Held[]> lists(new Held[list_start.back()]);
-    std::uint32_t survivor_count = 0;
-    std::vector<std::uint64_t> survivor_sizes;
-    std::vector<std::uint32_t> survivor_words;
-    std::vector<std::size_t> members;
+    std::uint64_t largest_survivor = 0;
+    bool any_survivor = false;
     bool changed = false;
     for (std::size_t k = 0; k < order.size();) {
+        const auto [members, members_end] = columns_of(order[k].open);
         std::size_t end = k + 1;
         // Equal sets have equal sizes and hashes, and lie next to each other.
-        while (end < order.size() && order[end].first == order[k].first &&
-               order[end].hash == order[k].hash &&
-               crBigSet_bsEqual(order[k].second->set, order[end].second->set))
+        while (end < order.size() && order[end].size == order[k].size &&
+               order[end].hash == order[k].hash) {
+            const auto other = columns_of(order[end].open);
+            if (!std::equal(members, members_end, other.first, other.second))
+                break;
             ++end;
-        const crBigSet_BigSet& s = order[k].second->set;
-        members.assign(flat.begin() + static_cast<std::ptrdiff_t>(flat_start[k]),
-                       flat.begin() + static_cast<std::ptrdiff_t>(flat_start[k + 1]));
-        std::uint64_t summary = 0;
-        std::uint64_t spread = 0;
-        for (std::size_t j : members) {
-            summary |= std::uint64_t{1} << (j % 64);
-            spread |= spread_bit(j);
         }
+        const std::size_t count = static_cast<std::size_t>(members_end - members);
+        const std::uint64_t size = order[k].size;
+        // The literals all of s's columns hold.
+        std::uint64_t present = ~std::uint64_t{0}, absent = ~std::uint64_t{0};
+        for (std::size_t q = 0; q < count; ++q) {
+            present &= c.cols[members[q]]->row->present;
+            absent &= c.cols[members[q]]->row->absent;
+        }
+        const MinFunTerm* own = open[order[k].open]->term;
         bool dominated = false;
-        if (c.primes && spans_its_prime(c, order[k].second, members)) {
-            // Not dominated: the only primes covering every column of s are
-            // those whose literals lie within the literals the columns
-            // share, and when these are the prime's own, the others would
-            // be larger cubes holding it, which primes are not.
-        } else if (!members.empty()) {
-            std::size_t rarest = members.front();
-            for (std::size_t j : members)
-                if (list_size[j] < list_size[rarest])
-                    rarest = j;
+        if (count == 0) {
+            // The empty set: any larger surviving set contains it.
+            dominated = any_survivor && largest_survivor > size;
+        } else if (c.primes && present == own->present && absent == own->absent) {
+            // Not dominated: the columns span the prime's own cube, and
+            // another prime covering them all would be a larger cube
+            // holding it, which primes are not.
+        } else {
+            std::uint32_t rarest = members[0];
+            for (std::size_t q = 1; q < count; ++q)
+                if (list_size[members[q]] < list_size[rarest])
+                    rarest = members[q];
             // A larger set that holds every column of s contains it
             // strictly. Survivors come largest first, so those larger than s
             // are the first ones of each list.
             const Held* list = lists.get() + list_start[rarest];
-            const std::uint64_t size = order[k].first;
-            const std::size_t larger = static_cast<std::size_t>(
+            const Held* larger =
                 std::partition_point(list, list + list_size[rarest],
-                                     [size](const Held& h) { return h.size > size; }) -
-                list);
-            for (std::size_t i = 0; i < larger; ++i) {
-                if ((summary & ~list[i].summary) != 0 || (spread & ~list[i].spread) != 0)
-                    continue;
-                const std::uint32_t* held =
-                    survivor_words.data() + std::size_t{list[i].survivor} * words;
-                bool contains = true;
-                if (members.size() < words) {
-                    // A small set: its columns looked up one by one.
-                    for (std::size_t q = 0; q < members.size() && contains; ++q)
-                        contains = (held[members[q] / 32] >> (members[q] % 32)) & 1;
-                } else {
-                    for (std::uint64_t w = 0; w < words && contains; ++w)
-                        contains = (s.words[w] & ~held[w]) == 0;
-                }
-                if (contains) {
-                    dominated = true;
-                    break;
-                }
-            }
-        } else {
-            // The empty set: any larger surviving set contains it.
-            for (std::uint64_t size : survivor_sizes)
-                if (size > order[k].first) {
+                                     [size](const Held& h) { return h.size > size; });
+            for (const Held* h = list; h != larger; ++h)
+                if ((h->present & ~present) == 0 && (h->absent & ~absent) == 0) {
                     dominated = true;
                     break;
                 }
         }
         if (dominated) {
-            for (std::size_t e = k; e < end; ++e) {
-                PIRow* r = order[e].second;
-                r->state = PITBL_REMOVED;
-                for (std::size_t j : members) // r's set is s
-                    --c.cols[j]->count;
-            }
+            for (std::size_t e = k; e < end; ++e)
+                open[order[e].open]->state = PITBL_REMOVED;
+            // The group's sets are all s.
+            for (std::size_t q = 0; q < count; ++q)
+                c.cols[members[q]]->count -= end - k;
             changed = true;
         } else {
-            for (std::size_t j : members)
-                lists[list_start[j] + list_size[j]++] = {
-                    summary, spread, static_cast<std::uint32_t>(order[k].first), survivor_count};
-            ++survivor_count;
-            survivor_sizes.push_back(order[k].first);
-            survivor_words.insert(survivor_words.end(), s.words, s.words + words);
+            for (std::size_t q = 0; q < count; ++q) {
+                const std::uint32_t j = members[q];
+                lists[list_start[j] + list_size[j]++] = {own->present, own->absent, size};
+            }
+            largest_survivor = any_survivor ? largest_survivor : size;
+            any_survivor = true;
         }
         k = end;
     }
