@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 void crPITbl_pitCreate(PITable** table, MinFun* mf) {
