@@ -104,11 +104,25 @@ std::vector<Size> parse_sizes(const std::string& text) {
     return sizes;
 }
 
+// Whether two files hold the same bytes, read a block at a time, so that
+// the benchmark never holds a large report (see run_process).
+bool same_file(const std::string& a, const std::string& b) {
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    std::vector<char> p(1 << 16), q(1 << 16);
+    while (x && y) {
+        x.read(p.data(), static_cast<std::streamsize>(p.size()));
+        y.read(q.data(), static_cast<std::streamsize>(q.size()));
+        if (x.gcount() != y.gcount() || !std::equal(p.begin(), p.begin() + x.gcount(), q.begin()))
+            return false;
+    }
+    return !x && !y;
+}
+
 struct Best {
     ProcessRun run;
     bool any = false;
-    std::string report;
-    void take(const ProcessRun& r, std::string text) {
+    std::string report; // the first run's report, kept as a file
+    void take(const ProcessRun& r, const std::string& produced, const std::string& keep) {
         if (!any || r.cpu_s < run.cpu_s) {
             const long peak = any ? std::min(run.peak_mib, r.peak_mib) : r.peak_mib;
             run = r;
@@ -116,8 +130,12 @@ struct Best {
         } else {
             run.peak_mib = std::min(run.peak_mib, r.peak_mib);
         }
-        if (!any)
-            report = std::move(text);
+        if (!any) {
+            report = keep;
+            std::rename(produced.c_str(), keep.c_str());
+        } else {
+            std::remove(produced.c_str());
+        }
         any = true;
     }
 };
@@ -156,20 +174,17 @@ int main(int argc, char** argv) {
         const std::string data =
             dir + "/table_" + std::to_string(size.n) + "x" + std::to_string(size.k) + ".csv";
         const std::string conditions = write_table(data, size.k, size.n);
+        Best after, earlier;
         auto run = [&](const std::string& binary, Best& best) {
             const ProcessRun r =
                 run_process({binary, "analyze", data, "--outcome", "Y", "--conditions",
                              conditions, "--case-id", "id", "--expect", "C0=present", "--chart",
                              "first", "--output", report});
-            std::ifstream in(report, std::ios::binary);
-            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            std::remove(report.c_str());
             if (r.exit_status != 0)
                 std::fprintf(stderr, "%s exited with %d\n", binary.c_str(), r.exit_status);
-            best.take(r, std::move(text));
+            best.take(r, report, report + (&best == &after ? ".after" : ".before"));
         };
         double bare = 1e9, checksum = 0;
-        Best after, earlier;
         for (int i = 0; i < std::max(runs, before_runs); ++i) {
             bare = std::min(bare, bare_read(data, checksum));
             if (i < runs)
@@ -182,9 +197,11 @@ int main(int argc, char** argv) {
         if (!before.empty())
             std::printf(" %.2f s | %.0fx | %ld MiB | %s |", earlier.run.cpu_s,
                         earlier.run.cpu_s / bare, earlier.run.peak_mib,
-                        earlier.report == after.report ? "same" : "DIFFERS");
+                        same_file(earlier.report, after.report) ? "same" : "DIFFERS");
         std::printf("\n");
         std::fflush(stdout);
+        std::remove(after.report.c_str());
+        std::remove(earlier.report.c_str());
         if (!keep)
             std::remove(data.c_str());
     }

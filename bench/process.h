@@ -5,8 +5,9 @@
 
 #include "bench/measure.h"
 
-#include <spawn.h>
+#include <malloc.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -27,11 +28,23 @@ inline ProcessRun run_process(std::vector<std::string> args) {
         argv.push_back(&a[0]);
     argv.push_back(nullptr);
     ProcessRun r;
+    // The child's peak memory (ru_maxrss) starts from what the process it
+    // replaces held when it called exec: with posix_spawn that is this
+    // program's own highest mark so far (the child borrows its memory until
+    // the exec), so a benchmark that once read a large report would show
+    // that as every later child's peak. A forked child starts from this
+    // program's memory in use at the fork, which is made small first.
+    malloc_trim(0);
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        std::perror("posix_spawn");
+    const pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("fork");
         return r;
+    }
+    if (pid == 0) {
+        execve(argv[0], argv.data(), environ);
+        std::perror("execve");
+        _exit(127);
     }
     int status = 0;
     rusage usage{};
