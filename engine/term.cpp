@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 Term::Term(const std::vector<std::string>& literal_texts, TruthTable& tt)
     : values(tt.condition_names.size(), -1), literals(literal_texts) {
@@ -108,30 +109,46 @@ void Term::write_cases(std::vector<CoveredCase> covered, const TruthTable& tt,
     // a block at a time: a large study lists millions of cases, and the
     // pieces of one entry are the same bytes either way.
     const bool named = sd && !sd->lists.empty();
-    std::string block;
-    char number[32];
+    constexpr std::size_t room = 1 << 16;
+    constexpr std::size_t most_but_label = 2 + 3 + 2 + 32 + 1 + 32 + 1;
+    std::vector<char> block(room + most_but_label);
+    std::size_t used = 0;
+    auto put = [&block, &used](const char* text, std::size_t size) {
+        std::memcpy(block.data() + used, text, size);
+        used += size;
+    };
+    auto flush = [&] {
+        w.write(std::string(block.data(), used));
+        used = 0;
+    };
     for (size_t i = 0; i < covered.size(); ++i) {
-        if (i > 0)
-            block += ", ";
-        if (i % 3 == 1)
-            block += "\n  ";
         const size_t c = covered[i].c;
-        if (named)
-            block += sd->label(c);
-        block += " (";
-        block.append(number, w.number_text(static_cast<double>(covered[i].x), number));
-        block += ',';
-        if (plain)
-            block += "1.0";
-        else
-            block.append(number, w.number_text(static_cast<double>(tt.outcome_of(c)), number));
-        block += ')';
-        if (block.size() >= 65536) {
-            w.write(block);
-            block.clear();
+        const std::string* label = named ? &sd->label(c) : nullptr;
+        const std::size_t label_size = label ? label->size() : 0;
+        if (used + label_size > room)
+            flush();
+        if (i > 0)
+            put(", ", 2);
+        if (i % 3 == 1)
+            put("\n  ", 3);
+        if (label_size > room) {
+            // A label longer than a block goes on its own.
+            flush();
+            w.write(*label);
+        } else if (label) {
+            put(label->data(), label_size);
         }
+        put(" (", 2);
+        used += w.number_text(static_cast<double>(covered[i].x), block.data() + used);
+        put(",", 1);
+        if (plain)
+            put("1.0", 3);
+        else
+            used += w.number_text(static_cast<double>(tt.outcome_of(c)), block.data() + used);
+        put(")", 1);
     }
-    w.write(block).nl();
+    flush();
+    w.nl();
 }
 
 bool gt_term(const Term& a, const Term& b) { return a.text_length() > b.text_length(); }

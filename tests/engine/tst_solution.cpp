@@ -224,6 +224,11 @@ void TestSolution::long_case_list_with_unicode_labels() {
         cases.push_back({a, 0, 0, i % 3 ? 0.3f : 1.0f});
         names.push_back(QString("Zürich-Genève %1").arg(i).toStdString());
     }
+    // Labels longer than a block, of cases that are listed.
+    names[10] = std::string(70000, 'x') + "é";
+    names[11] = std::string(65530, 'y');
+    cases[10][0] = 1.0f;
+    cases[11][0] = 0.9f;
     Model m(cases, names);
     Term t({1, -1, -1});
     t.literals = {"A"};
