@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <deque>
+#include <vector>
 
 namespace modal {
 namespace {
@@ -33,6 +34,13 @@ struct State : QObject {
     QStringList unexpected;
     QPointer<QWidget> last;        // the widget most recently answered
     QPointer<QWidget> waiting;     // an unanswered modal widget
+    // The widgets whose answers are running, innermost last. An answer can
+    // open a further modal widget (a file dialog asks before replacing a
+    // file), and when that one closes its owner is briefly the active modal
+    // widget again while the first answer finishes: it must not take the
+    // next answer then. A dialog that stays open after its answer returned
+    // (a refused input) takes the next one as before.
+    std::vector<QPointer<QWidget>> answering;
     QDeadlineTimer waiting_since;
     QTimer timer;
 
@@ -46,6 +54,9 @@ struct State : QObject {
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible() || w == last)
             return;
+        for (const QPointer<QWidget>& busy : answering)
+            if (busy == w)
+                return;
         if (!answers.empty()) {
             Answer a = std::move(answers.front());
             answers.pop_front();
@@ -58,8 +69,11 @@ struct State : QObject {
             ++in_flight;
             QTimer::singleShot(0, this, [this, a = std::move(a), target] {
                 --in_flight;
-                if (target)
-                    a(target);
+                if (!target)
+                    return;
+                answering.push_back(target);
+                a(target);
+                answering.pop_back();
             });
             return;
         }
