@@ -11,6 +11,25 @@
 #include <deque>
 #include <unordered_map>
 
+namespace {
+
+// Calls each(start, length) for each field of a line that holds neither
+// quotes nor backslashes: the pieces between delimiters, where a delimiter
+// that ends the line leaves no field after it.
+template <typename Each> void each_plain_field(const QString& line, QChar delimiter, Each&& each) {
+    const int n = line.size();
+    int start = 0;
+    while (start < n) {
+        int end = line.indexOf(delimiter, start);
+        if (end < 0)
+            end = n;
+        each(start, end - start);
+        start = end + 1;
+    }
+}
+
+} // namespace
+
 char DataFile::delimiter_for(const QString& file_name) {
     const QString suffix = QFileInfo(file_name).suffix().toLower();
     if (suffix == QLatin1String("csv"))
@@ -38,16 +57,9 @@ std::vector<QString> DataFile::split_fields(const QString& line, QChar delimiter
     // Most lines hold neither quotes nor backslashes: their fields are the
     // pieces between delimiters, each copied once.
     if (!line.contains(QLatin1Char('"')) && !line.contains(QLatin1Char('\\'))) {
-        const int n = line.size();
-        int start = 0;
-        while (start < n) {
-            int end = line.indexOf(delimiter, start);
-            if (end < 0)
-                end = n;
-            fields.push_back(end > start ? line.mid(start, end - start) : QString());
-            start = end + 1;
-            // A delimiter that ends the line leaves no field after it.
-        }
+        each_plain_field(line, delimiter, [&](int start, int length) {
+            fields.push_back(length > 0 ? line.mid(start, length) : QString());
+        });
         return fields;
     }
     QString field;
@@ -310,20 +322,12 @@ DataText DataFile::parse(const QByteArray& input, char delimiter) {
                 value = cell_text(value, decimal_commas);
             continue;
         }
-        // A plain line: its fields are the pieces between delimiters (a
-        // delimiter that ends the line leaves no field after it), as
-        // split_fields() gives them.
+        // A plain line, split as split_fields() splits it, each field's
+        // text made once per distinct text.
         row.reserve(data.names.size());
-        const int n = line.size();
-        int start = 0;
-        while (start < n) {
-            int end = line.indexOf(sep, start);
-            if (end < 0)
-                end = n;
-            row.push_back(end > start ? cells.of(line, start, end - start, row.size())
-                                      : QString());
-            start = end + 1;
-        }
+        each_plain_field(line, sep, [&](int start, int length) {
+            row.push_back(length > 0 ? cells.of(line, start, length, row.size()) : QString());
+        });
     }
     return data;
 }

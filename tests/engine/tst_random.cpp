@@ -330,6 +330,22 @@ std::vector<std::uint64_t> on_bitmap(TTable* tt, std::uint64_t on_codes, int n,
     return bitmap;
 }
 
+// One minimisation of mf, with the report it writes. The error starts at a
+// value crQM_mfQM never gives, so that each run is seen to set it.
+struct Minimised {
+    unsigned char error = 9;
+    QString report;
+};
+
+Minimised minimise(MinFun& mf) {
+    Writer w(nullptr);
+    w.set_capture(true);
+    Minimised m;
+    crQM_mfQM(&mf, &m.error, w);
+    m.report = w.buffer;
+    return m;
+}
+
 } // namespace
 
 class TestRandom : public QObject {
@@ -427,10 +443,7 @@ void TestRandom::tables() {
                 minterms.push_back(i);
         }
 
-        Writer w(nullptr);
-        w.set_capture(true);
-        unsigned char error = 0;
-        crQM_mfQM(&mf, &error, w);
+        const unsigned char error = minimise(mf).error;
         if (minterms.empty() || minterms.size() == size) {
             QVERIFY2(error == 1, qPrintable(what));
             QVERIFY2(!mf.sol_head, qPrintable(what));
@@ -541,13 +554,11 @@ void TestRandom::observed_tables() {
             if ((mf.mat1 >> r->outcome) & 1)
                 targets.push_back({r->present, r->absent});
 
-        Writer w(nullptr);
-        w.set_capture(true);
-        unsigned char error = 9;
-        crQM_mfQM(&mf, &error, w);
+        const Minimised run = minimise(mf);
+        const unsigned char error = run.error;
         if (cells == 0 || cells == (std::uint64_t{1} << n)) {
             QVERIFY2(error == 1, qPrintable(what));
-            QVERIFY2(w.buffer.startsWith(cells == 0 ? "*** ERROR(Quine-McCluskey): The 1 Matrix is Empty. ***"
+            QVERIFY2(run.report.startsWith(cells == 0 ? "*** ERROR(Quine-McCluskey): The 1 Matrix is Empty. ***"
                                                     : "*** ERROR(Quine-McCluskey): The 1 Matrix Contains All Configurations. ***"),
                      qPrintable(what));
             QVERIFY2(!mf.sol_head, qPrintable(what));
@@ -609,11 +620,7 @@ void TestRandom::wide_charts() {
         MinFun mf(tt.get());
         MinFun_mfSetMat1(&mf, mat1);
         MinFun_mfSetTT(&mf);
-        Writer w(nullptr);
-        w.set_capture(true);
-        unsigned char error = 0;
-        crQM_mfQM(&mf, &error, w);
-        if (error)
+        if (minimise(mf).error)
             continue;
         std::vector<RowCube> columns;
         for (Row* r = tt->head; r; r = r->next)
@@ -646,29 +653,23 @@ void TestRandom::prime_cap() {
         MinFun mf(tt.get());
         MinFun_mfSetMat1(&mf, mat1);
         MinFun_mfSetTT(&mf);
-        Writer w(nullptr);
-        w.set_capture(true);
-        unsigned char error = 0;
-        crQM_mfQM(&mf, &error, w);
-        QCOMPARE(error, (unsigned char)0);
+        QCOMPARE(minimise(mf).error, (unsigned char)0);
         const std::uint64_t listed = mf.sol_count;
         QVERIFY(listed >= 2);
 
         mf.prime_cap = listed;
-        crQM_mfQM(&mf, &error, w);
-        QCOMPARE(error, (unsigned char)0);
+        QCOMPARE(minimise(mf).error, (unsigned char)0);
         QCOMPARE(mf.sol_count, listed);
 
         mf.prime_cap = listed - 1;
-        w.set_capture(true);
-        crQM_mfQM(&mf, &error, w);
-        QCOMPARE(error, CRQM_TOO_MANY_PRIMES);
+        const Minimised capped = minimise(mf);
+        QCOMPARE(capped.error, CRQM_TOO_MANY_PRIMES);
         QVERIFY(!mf.sol_head);
-        QCOMPARE(w.buffer.section('\n', 0, 0),
+        QCOMPARE(capped.report.section('\n', 0, 0),
                  QString("*** ERROR(Quine-McCluskey): Too Many Prime Implicants (stopped at %1); "
                          "Use Fewer Conditions. ***")
                      .arg(listed - 1));
-        QVERIFY(w.buffer.contains("\nAlgorithm: Quine-McCluskey\n"));
+        QVERIFY(capped.report.contains("\nAlgorithm: Quine-McCluskey\n"));
     }
 }
 
