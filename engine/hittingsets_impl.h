@@ -90,11 +90,13 @@ private:
 // its values, `present`); those containing an earlier target are not
 // reported, and a branch is left early when every set it can reach (the
 // chosen positions with some of the allowed ones) contains one.
-class HittingSets {
+// W is the number of words of the members' bit vectors, or 0 for a number
+// known only when the search runs.
+template <std::size_t W> class HittingSets {
 public:
     HittingSets(const std::vector<std::uint64_t>& family, std::uint64_t positions,
                 const EarlierTargets& earlier, std::uint64_t present)
-        : family(family), positions(positions), words((family.size() + 63) / 64),
+        : family(family), positions(positions), words(W ? W : (family.size() + 63) / 64),
           earlier(earlier), present(present), target_words(earlier.words()) {
         unsigned depth_limit = 0;
         for (std::uint64_t rest = positions; rest; rest &= rest - 1)
@@ -110,6 +112,7 @@ public:
         level_size = words * (depth_limit + 2);
         state.assign(level_size * (depth_limit + 2), 0);
         contained.assign(target_words * (depth_limit + 2), 0);
+        reach.assign(target_words * (depth_limit + 2), 0);
     }
 
     // Calls found(set) for every minimal hitting set whose prime contains no
@@ -120,6 +123,8 @@ public:
             uncovered[i / 64] |= std::uint64_t{1} << (i % 64);
         for (std::size_t w = 0; w < target_words; ++w)
             contained[w] = earlier.every(w);
+        if (reaches_only_earlier(contained.data(), positions))
+            return true;
         return search(0, 0, positions, found);
     }
 
@@ -127,21 +132,13 @@ private:
     template <typename Found>
     bool search(unsigned depth, std::uint64_t chosen, std::uint64_t allowed, Found& found) {
         const std::uint64_t* inside = contained.data() + depth * target_words;
-        // The test costs a pass over the earlier targets and is made on
-        // even depths only: a branch it would leave on an odd one is left on
-        // the next even one (the chosen positions only grow and the allowed
-        // ones only shrink), and a prime found again is still told at its
-        // leaf, so the primes are the same. On wide problems this saves
-        // about a twentieth of the search.
-        if (depth % 2 == 0 && reaches_only_earlier(inside, allowed))
-            return true;
         const std::uint64_t* here = state.data() + depth * level_size;
         const std::uint64_t* uncovered = here;
         // The member not yet hit that leaves the fewest positions to try.
         std::uint64_t branch = 0;
         int fewest = 65;
         bool any = false;
-        for (std::size_t w = 0; w < words && fewest > 1; ++w)
+        for (std::size_t w = 0; w < word_count() && fewest > 1; ++w)
             for (std::uint64_t bits = uncovered[w]; bits; bits &= bits - 1) {
                 any = true;
                 const std::uint64_t m = family[w * 64 + __builtin_ctzll(bits)] & allowed;
@@ -163,10 +160,38 @@ private:
         if (fewest == 0)
             return true; // cannot be hit any more on this branch
         allowed &= ~branch;
+        // A child is left out when every set below it contains an earlier
+        // target: when one that the chosen positions, the child's and all
+        // the child's allowed ones contain. Its allowed positions are this
+        // node's, less the branch, with the siblings tried before it; so the
+        // earlier targets held at all of them are kept here and narrowed
+        // sibling by sibling, a few words a child, and the child is not
+        // built at all.
+        std::uint64_t* common = reach.data() + depth * target_words;
+        bool may_leave = false;
+        for (std::size_t w = 0; w < target_words; ++w) {
+            std::uint64_t c = inside[w];
+            for (std::uint64_t rest = allowed; rest && c; rest &= rest - 1)
+                c &= earlier.holding(w, static_cast<unsigned>(__builtin_ctzll(rest)), present);
+            common[w] = c;
+            may_leave |= c != 0;
+        }
         std::uint64_t* next = state.data() + (depth + 1) * level_size;
         std::uint64_t* next_inside = contained.data() + (depth + 1) * target_words;
         for (std::uint64_t rest = branch; rest; rest &= rest - 1) {
             const unsigned e = static_cast<unsigned>(__builtin_ctzll(rest));
+            if (may_leave) {
+                std::uint64_t left = 0;
+                for (std::size_t w = 0; w < target_words; ++w) {
+                    common[w] &= earlier.holding(w, e, present);
+                    left |= common[w];
+                }
+                may_leave = left != 0;
+                if (may_leave) {
+                    allowed |= std::uint64_t{1} << e;
+                    continue;
+                }
+            }
             if (extend(depth, here, next, e)) {
                 for (std::size_t w = 0; w < target_words; ++w)
                     next_inside[w] = inside[w] & earlier.holding(w, e, present);
@@ -192,26 +217,33 @@ private:
         return false;
     }
 
+    std::size_t word_count() const { return W ? W : words; }
+
     // The state after position e joins the chosen ones, into `next`; false
     // when a chosen position would lose its last critical member (the set
     // would not be minimal). e keeps at least the member it was picked from.
     bool extend(unsigned depth, const std::uint64_t* here, std::uint64_t* next, unsigned e) const {
-        const std::uint64_t* holding = holders.data() + static_cast<std::size_t>(e) * words;
+        // The rows a step reads and the rows it writes never overlap; told
+        // so, the compiler keeps them in registers across the stores.
+        const std::size_t n = word_count();
+        const std::uint64_t* __restrict holding = holders.data() + static_cast<std::size_t>(e) * n;
         for (unsigned f = 0; f < depth; ++f) {
-            const std::uint64_t* critical = here + (f + 1) * words;
-            std::uint64_t* kept = next + (f + 1) * words;
+            const std::uint64_t* __restrict critical = here + (f + 1) * n;
+            std::uint64_t* __restrict kept = next + (f + 1) * n;
             std::uint64_t left = 0;
-            for (std::size_t w = 0; w < words; ++w) {
+            for (std::size_t w = 0; w < n; ++w) {
                 kept[w] = critical[w] & ~holding[w];
                 left |= kept[w];
             }
             if (left == 0)
                 return false;
         }
-        std::uint64_t* critical = next + (depth + 1) * words;
-        for (std::size_t w = 0; w < words; ++w) {
-            critical[w] = here[w] & holding[w];
-            next[w] = here[w] & ~holding[w];
+        const std::uint64_t* __restrict open = here;
+        std::uint64_t* __restrict critical = next + (depth + 1) * n;
+        std::uint64_t* __restrict open_next = next;
+        for (std::size_t w = 0; w < n; ++w) {
+            critical[w] = open[w] & holding[w];
+            open_next[w] = open[w] & ~holding[w];
         }
         return true;
     }
@@ -226,7 +258,24 @@ private:
     std::vector<std::uint64_t> holders;
     std::vector<std::uint64_t> state;
     std::vector<std::uint64_t> contained;
+    std::vector<std::uint64_t> reach;
 };
+
+// The search with the members' word count fixed when the program is built,
+// for up to eight words: the loops over the words of a step are then
+// unrolled and kept in registers, about a tenth of a wide search. Above that
+// the count is read as the search goes.
+template <std::size_t W, typename Found>
+bool search_in_words(const std::vector<std::uint64_t>& family, std::uint64_t positions,
+                     const EarlierTargets& earlier, std::uint64_t present, Found& found) {
+    if constexpr (W > 8) {
+        return HittingSets<0>(family, positions, earlier, present).each(found);
+    } else {
+        if ((family.size() + 63) / 64 == W)
+            return HittingSets<W>(family, positions, earlier, present).each(found);
+        return search_in_words<W + 1>(family, positions, earlier, present, found);
+    }
+}
 
 } // namespace
 
@@ -279,13 +328,13 @@ std::vector<crQM_Cube> hitting_set_primes(const std::vector<std::uint64_t>& off,
                 family[kept++] = f;
         }
         family.resize(kept);
-        HittingSets search(family, fixed, earlier, target.present);
-        const bool complete = search.each([&](std::uint64_t chosen) {
+        auto found = [&](std::uint64_t chosen) {
             if (primes.size() == cap)
                 return false;
             primes.push_back(cube_of(target.present, all & ~chosen, n));
             return true;
-        });
+        };
+        const bool complete = search_in_words<1>(family, fixed, earlier, target.present, found);
         if (!complete) {
             *capped = true;
             return primes;

@@ -159,27 +159,36 @@ void TestPrimeSearch::against_reference_data() {
     QTest::addColumn<unsigned>("seed");
     QTest::addColumn<int>("low");
     QTest::addColumn<int>("high");
+    QTest::addColumn<int>("off_limit"); // 0: by the number of conditions
+    QTest::addColumn<int>("rounds");
     // Few conditions: many targets share primes, some meet the off-set.
-    QTest::newRow("4 to 10 conditions") << 11u << 4 << 10;
-    QTest::newRow("11 to 20 conditions") << 12u << 11 << 20;
+    QTest::newRow("4 to 10 conditions") << 11u << 4 << 10 << 0 << 150;
+    QTest::newRow("11 to 20 conditions") << 12u << 11 << 20 << 0 << 150;
     // Many conditions: thousands of primes around each target.
-    QTest::newRow("21 to 30 conditions") << 13u << 21 << 30;
+    QTest::newRow("21 to 30 conditions") << 13u << 21 << 30 << 0 << 150;
+    // Up to a thousand off configurations: the search keeps its members in
+    // as many words as they need, and is built for each count up to eight
+    // words and once for any count.
+    QTest::newRow("many off configurations") << 14u << 18 << 20 << 2500 << 60;
 }
 
 void TestPrimeSearch::against_reference() {
     QFETCH(unsigned, seed);
     QFETCH(int, low);
     QFETCH(int, high);
+    QFETCH(int, off_limit);
+    QFETCH(int, rounds);
     std::mt19937_64 rng(seed);
     auto below = [&rng](std::uint64_t k) { return k ? rng() % k : 0; };
     int capped_runs = 0, full_runs = 0;
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const unsigned n = static_cast<unsigned>(low + static_cast<int>(below(high - low + 1)));
         const std::uint64_t all = (std::uint64_t{1} << n) - 1;
         // Off configurations, distinct and ascending as the minimisation gives them;
         // sometimes near one another, so that the primes are long.
         std::set<std::uint64_t> off_set;
-        const std::uint64_t off_count = below(n <= 10 ? (std::uint64_t{1} << n) / 2 + 1 : n <= 20 ? 120 : 60);
+        const std::uint64_t off_count =
+            below(off_limit ? off_limit : n <= 10 ? (std::uint64_t{1} << n) / 2 + 1 : n <= 20 ? 120 : 60);
         const std::uint64_t centre = rng() & all;
         for (std::uint64_t i = 0; i < off_count; ++i)
             off_set.insert(below(3) == 0 ? (centre ^ (rng() & rng() & all)) : (rng() & all));
@@ -230,8 +239,8 @@ void TestPrimeSearch::against_reference() {
         QVERIFY2(text(got, n) == text(expected, n), what.constData());
         ++full_runs;
     }
-    QVERIFY(capped_runs > 5);
-    QVERIFY(full_runs > 50);
+    QVERIFY(capped_runs > rounds / 30);
+    QVERIFY(full_runs > rounds / 3);
 }
 
 QTEST_GUILESS_MAIN(TestPrimeSearch)
