@@ -113,6 +113,15 @@ public:
         state.assign(level_size * (depth_limit + 2), 0);
         contained.assign(target_words * (depth_limit + 2), 0);
         reach.assign(target_words * (depth_limit + 2), 0);
+        // The earlier targets fixed at each position to this target's value
+        // there, position by position, so that the words of one position lie
+        // side by side.
+        agreeing.assign(64 * target_words, 0);
+        for (std::uint64_t rest = positions; rest; rest &= rest - 1) {
+            const unsigned e = static_cast<unsigned>(__builtin_ctzll(rest));
+            for (std::size_t w = 0; w < target_words; ++w)
+                agreeing[e * target_words + w] = earlier.holding(w, e, present);
+        }
     }
 
     // Calls found(set) for every minimal hitting set whose prime contains no
@@ -172,7 +181,7 @@ private:
         for (std::size_t w = 0; w < target_words; ++w) {
             std::uint64_t c = inside[w];
             for (std::uint64_t rest = allowed; rest && c; rest &= rest - 1)
-                c &= earlier.holding(w, static_cast<unsigned>(__builtin_ctzll(rest)), present);
+                c &= agreeing[__builtin_ctzll(rest) * target_words + w];
             common[w] = c;
             may_leave |= c != 0;
         }
@@ -180,10 +189,11 @@ private:
         std::uint64_t* next_inside = contained.data() + (depth + 1) * target_words;
         for (std::uint64_t rest = branch; rest; rest &= rest - 1) {
             const unsigned e = static_cast<unsigned>(__builtin_ctzll(rest));
+            const std::uint64_t* at_e = agreeing.data() + e * target_words;
             if (may_leave) {
                 std::uint64_t left = 0;
                 for (std::size_t w = 0; w < target_words; ++w) {
-                    common[w] &= earlier.holding(w, e, present);
+                    common[w] &= at_e[w];
                     left |= common[w];
                 }
                 may_leave = left != 0;
@@ -192,12 +202,17 @@ private:
                     continue;
                 }
             }
-            if (extend(depth, here, next, e)) {
-                for (std::size_t w = 0; w < target_words; ++w)
-                    next_inside[w] = inside[w] & earlier.holding(w, e, present);
-                if (!search(depth + 1, chosen | (std::uint64_t{1} << e), allowed, found))
-                    return false;
+            // A child that hits every member left is a leaf; when it also
+            // contains an earlier target, its prime was found before, and
+            // the child is not built.
+            std::uint64_t again = 0;
+            for (std::size_t w = 0; w < target_words; ++w) {
+                next_inside[w] = inside[w] & at_e[w];
+                again |= next_inside[w];
             }
+            if (!(again && hits_all(here, e)) && extend(depth, here, next, e) &&
+                !search(depth + 1, chosen | (std::uint64_t{1} << e), allowed, found))
+                return false;
             allowed |= std::uint64_t{1} << e;
         }
         return true;
@@ -210,7 +225,7 @@ private:
         for (std::size_t w = 0; w < target_words; ++w) {
             std::uint64_t common = inside[w];
             for (std::uint64_t rest = allowed; rest && common; rest &= rest - 1)
-                common &= earlier.holding(w, static_cast<unsigned>(__builtin_ctzll(rest)), present);
+                common &= agreeing[__builtin_ctzll(rest) * target_words + w];
             if (common)
                 return true;
         }
@@ -218,6 +233,15 @@ private:
     }
 
     std::size_t word_count() const { return W ? W : words; }
+
+    // Whether position e hits every member not yet hit.
+    bool hits_all(const std::uint64_t* uncovered, unsigned e) const {
+        const std::uint64_t* holding = holders.data() + static_cast<std::size_t>(e) * word_count();
+        std::uint64_t missed = 0;
+        for (std::size_t w = 0; w < word_count(); ++w)
+            missed |= uncovered[w] & ~holding[w];
+        return missed == 0;
+    }
 
     // The state after position e joins the chosen ones, into `next`; false
     // when a chosen position would lose its last critical member (the set
@@ -259,6 +283,7 @@ private:
     std::vector<std::uint64_t> state;
     std::vector<std::uint64_t> contained;
     std::vector<std::uint64_t> reach;
+    std::vector<std::uint64_t> agreeing;
 };
 
 // The search with the members' word count fixed when the program is built,
@@ -290,6 +315,10 @@ std::vector<crQM_Cube> hitting_set_primes(const std::vector<std::uint64_t>& off,
                                           bool* capped) {
     const std::uint64_t all = crSetLib_crMaxTerms(n);
     std::vector<crQM_Cube> primes;
+    // Room for the primes up to the cap (a bound, for a cap set very high):
+    // a wide search finds millions, and growing the list would copy them
+    // again and again. Room never written costs no memory.
+    primes.reserve(std::min<std::size_t>(cap, std::size_t{1} << 21));
     EarlierTargets earlier;
     std::vector<std::uint64_t> family;
     *capped = false;
