@@ -116,6 +116,9 @@ struct Chart {
     bool sets_changed = true;
     // Whether the rows are the primes of one function (MinFun::sol_primes).
     bool primes = false;
+    // Each column's configuration, side by side.
+    std::vector<std::uint64_t> col_present;
+    std::vector<std::uint64_t> col_absent;
 };
 
 // Calls each(j) for every column j in the row's set, in order.
@@ -146,8 +149,11 @@ bool cover_subset(const Chart& c, std::size_t a, std::size_t b) {
 Chart make_chart(PITable* t) {
     Chart c;
     c.primes = t->mf->sol_primes;
-    for (PIColumn* col = t->col_head; col; col = col->next)
+    for (PIColumn* col = t->col_head; col; col = col->next) {
         c.cols.push_back(col);
+        c.col_present.push_back(col->row->present);
+        c.col_absent.push_back(col->row->absent);
+    }
     for (PIRow* row = t->row_head; row; row = row->next)
         c.rows.push_back(row);
     const std::size_t words = (c.rows.size() + 63) / 64;
@@ -272,10 +278,14 @@ bool row_dominance(Chart& c) {
     // hash of the set, then (for the rare different sets of one hash) by the
     // columns. Which of two different sets of one size comes first does not
     // matter, as neither can contain the other.
+    // Each entry keeps its prime's literals, so that the pass below reads
+    // them in order instead of through the row and its term.
     struct Ordered {
         std::uint64_t size;
         std::uint64_t hash;
         std::size_t open; // index in `open`
+        std::uint64_t present;
+        std::uint64_t absent;
     };
     std::vector<Ordered> order;
     order.reserve(open.size());
@@ -285,7 +295,8 @@ bool row_dominance(Chart& c) {
             h ^= *q + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
             h *= 0xff51afd7ed558ccdULL;
         }
-        order.push_back({flat_start[i + 1] - flat_start[i], h, i});
+        const MinFunTerm* term = open[i]->term;
+        order.push_back({flat_start[i + 1] - flat_start[i], h, i, term->present, term->absent});
     }
     std::sort(order.begin(), order.end(), [&columns_of](const Ordered& a, const Ordered& b) {
         if (a.size != b.size)
@@ -335,15 +346,15 @@ bool row_dominance(Chart& c) {
         // The literals all of s's columns hold.
         std::uint64_t present = ~std::uint64_t{0}, absent = ~std::uint64_t{0};
         for (std::size_t q = 0; q < count; ++q) {
-            present &= c.cols[members[q]]->row->present;
-            absent &= c.cols[members[q]]->row->absent;
+            present &= c.col_present[members[q]];
+            absent &= c.col_absent[members[q]];
         }
-        const MinFunTerm* own = open[order[k].open]->term;
+        const Ordered& own = order[k];
         bool dominated = false;
         if (count == 0) {
             // The empty set: any larger surviving set contains it.
             dominated = any_survivor && largest_survivor > size;
-        } else if (c.primes && present == own->present && absent == own->absent) {
+        } else if (c.primes && present == own.present && absent == own.absent) {
             // Not dominated: the columns span the prime's own cube, and
             // another prime covering them all would be a larger cube
             // holding it, which primes are not.
@@ -375,7 +386,7 @@ bool row_dominance(Chart& c) {
         } else {
             for (std::size_t q = 0; q < count; ++q) {
                 const std::uint32_t j = members[q];
-                lists[list_start[j] + list_size[j]++] = {own->present, own->absent, size};
+                lists[list_start[j] + list_size[j]++] = {own.present, own.absent, size};
             }
             largest_survivor = any_survivor ? largest_survivor : size;
             any_survivor = true;
