@@ -170,12 +170,13 @@ private:
             return true; // cannot be hit any more on this branch
         allowed &= ~branch;
         // A child is left out when every set below it contains an earlier
-        // target: when one that the chosen positions, the child's and all
-        // the child's allowed ones contain. Its allowed positions are this
-        // node's, less the branch, with the siblings tried before it; so the
-        // earlier targets held at all of them are kept here and narrowed
-        // sibling by sibling, a few words a child, and the child is not
-        // built at all.
+        // target, that is when some earlier target agrees with this one at
+        // the chosen positions, at the child's and at all the child's
+        // allowed ones. Those allowed positions are this node's, less the
+        // branch, with the siblings tried before the child; so the earlier
+        // targets agreeing at all of them are kept here and narrowed sibling
+        // by sibling, a few words a child, and a child left out is never
+        // built.
         std::uint64_t* common = reach.data() + depth * target_words;
         bool may_leave = false;
         for (std::size_t w = 0; w < target_words; ++w) {
