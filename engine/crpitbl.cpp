@@ -158,26 +158,20 @@ Chart make_chart(PITable* t) {
         c.rows.push_back(row);
     const std::size_t words = (c.rows.size() + 63) / 64;
     c.cover.assign(c.cols.size(), std::vector<std::uint64_t>(words, 0));
+    // The rows come in order, so a column's first row is the one that
+    // touches it first; the counts are taken on the way, not by a second
+    // pass over the whole matrix.
+    c.cover_count.assign(c.cols.size(), 0);
+    c.first_cover.assign(c.cols.size(), 0);
     for (std::size_t r = 0; r < c.rows.size(); ++r) {
         const crBigSet_BigSet& s = c.rows[r]->set;
         for (std::uint64_t w = 0; w < s.count; ++w)
             for (std::uint32_t bits = s.words[w]; bits; bits &= bits - 1) {
                 const std::size_t j = w * 32 + __builtin_ctz(bits);
                 c.cover[j][r / 64] |= std::uint64_t{1} << (r % 64);
+                if (c.cover_count[j]++ == 0)
+                    c.first_cover[j] = r;
             }
-    }
-    c.cover_count.assign(c.cols.size(), 0);
-    c.first_cover.assign(c.cols.size(), 0);
-    for (std::size_t j = 0; j < c.cols.size(); ++j) {
-        bool first = true;
-        for (std::size_t w = 0; w < words; ++w) {
-            const std::uint64_t bits = c.cover[j][w];
-            if (bits && first) {
-                c.first_cover[j] = w * 64 + __builtin_ctzll(bits);
-                first = false;
-            }
-            c.cover_count[j] += __builtin_popcountll(bits);
-        }
     }
     return c;
 }
@@ -188,31 +182,54 @@ void settle_columns_of(Chart& c, const PIRow* r) {
 
 // A column covered by a single open prime makes that prime part of every
 // solution.
+//
+// The primes picked in one pass take their columns out of the other open
+// sets all at once, in one sweep over the rows, rather than one sweep each:
+// a chart of a thousand essential primes would be swept a thousand times.
+// It comes to the same as taking them out prime by prime. The columns taken
+// out were settled as each prime was picked, and a column still unsettled
+// lies in every set that covered it at the start, so a set emptied by the
+// sweep covered no unsettled column, and the later picks (the one open set
+// covering an unsettled column) are the same either way. A picked prime
+// loses the columns of those picked before it, as it did when each one's
+// sweep reached the others still open.
 bool essential_primes(Chart& c) {
-    bool changed = false;
+    std::vector<PIRow*> picked;
     for (std::size_t j = 0; j < c.cols.size(); ++j) {
         if (c.cols[j]->count != 1)
             continue;
+        // The rows that cover the column are read from its bits, from its
+        // first one on, before any row itself is looked at.
         PIRow* chosen = nullptr;
-        for (std::size_t r = 0; r < c.rows.size() && !chosen; ++r)
-            if (c.rows[r]->state == PITBL_OPEN && covers(c, j, r))
+        for (std::size_t r = c.first_cover[j]; r < c.rows.size() && !chosen; ++r)
+            if (covers(c, j, r) && c.rows[r]->state == PITBL_OPEN)
                 chosen = c.rows[r];
         if (!chosen)
             continue;
         chosen->state = PITBL_CHOSEN;
-        changed = true;
-        c.sets_changed = true;
-        for (PIRow* other : c.rows) {
-            if (other == chosen || other->state != PITBL_OPEN)
-                continue;
-            std::uint64_t left = 0;
-            crBigSet_bsRemove(chosen->set, &other->set, &left);
-            if (left == 0)
-                other->state = PITBL_REMOVED;
-        }
+        picked.push_back(chosen);
         settle_columns_of(c, chosen);
     }
-    return changed;
+    if (picked.empty())
+        return false;
+    c.sets_changed = true;
+    std::vector<std::uint32_t> taken(picked.front()->set.count, 0);
+    const crBigSet_BigSet all_taken{taken.size(), taken.data()};
+    for (PIRow* p : picked) {
+        std::uint64_t left = 0;
+        crBigSet_bsRemove(all_taken, &p->set, &left);
+        for (std::size_t w = 0; w < taken.size(); ++w)
+            taken[w] |= p->set.words[w];
+    }
+    for (PIRow* other : c.rows) {
+        if (other->state != PITBL_OPEN)
+            continue;
+        std::uint64_t left = 0;
+        crBigSet_bsRemove(all_taken, &other->set, &left);
+        if (left == 0)
+            other->state = PITBL_REMOVED;
+    }
+    return true;
 }
 
 void settle_column(Chart& c, std::size_t j) {
