@@ -99,16 +99,18 @@ namespace {
 // The chart during one reduction, indexed. A column that is still unsettled
 // has never left any prime row's set (only settled columns are taken out of
 // sets), so the rows covering it are the ones that covered it at the start:
-// `cover` keeps them as a bit vector per column, which makes the column
-// comparisons cheap.
+// the chart keeps them per column, in ascending order. A chart of half a
+// million primes covers each column with a small share of them, so lists
+// are a small fraction of a bit per row and column, and two columns are
+// compared by walking their lists.
 struct Chart {
     std::vector<PIColumn*> cols;
     std::vector<PIRow*> rows;
-    std::vector<std::vector<std::uint64_t>> cover;
-    // Per column: how many rows cover it and the first of them, which
-    // settle most comparisons of two columns at once.
-    std::vector<std::size_t> cover_count;
-    std::vector<std::size_t> first_cover;
+    // The rows covering column j are cover_rows[cover_start[j]] up to
+    // cover_rows[cover_start[j + 1]]. (Rows are numbered in 32 bits: a chart
+    // of more would not fit in memory.)
+    std::vector<std::uint32_t> cover_rows;
+    std::vector<std::size_t> cover_start;
     // Whether a prime row's set changed since row dominance last ran. Row
     // dominance leaves no open set strictly inside another, and rows only
     // leave the open ones otherwise; so while no set changes, running it
@@ -129,21 +131,21 @@ template <typename Each> void each_in_set(const PIRow* r, Each&& each) {
             each(static_cast<std::size_t>(w * 32 + __builtin_ctz(bits)));
 }
 
-bool covers(const Chart& c, std::size_t j, std::size_t r) {
-    return (c.cover[j][r / 64] >> (r % 64)) & 1;
+std::pair<const std::uint32_t*, const std::uint32_t*> rows_covering(const Chart& c,
+                                                                   std::size_t j) {
+    return {c.cover_rows.data() + c.cover_start[j], c.cover_rows.data() + c.cover_start[j + 1]};
 }
 
+// Whether every row covering column a covers column b. The counts and a's
+// first row settle most pairs at once.
 bool cover_subset(const Chart& c, std::size_t a, std::size_t b) {
-    if (c.cover_count[a] > c.cover_count[b])
+    const auto [x, x_end] = rows_covering(c, a);
+    const auto [y, y_end] = rows_covering(c, b);
+    if (x_end - x > y_end - y)
         return false;
-    if (c.cover_count[a] != 0 && !covers(c, b, c.first_cover[a]))
+    if (x != x_end && !std::binary_search(y, y_end, *x))
         return false;
-    const auto& x = c.cover[a];
-    const auto& y = c.cover[b];
-    for (std::size_t w = 0; w < x.size(); ++w)
-        if (x[w] & ~y[w])
-            return false;
-    return true;
+    return std::includes(y, y_end, x, x_end);
 }
 
 Chart make_chart(PITable* t) {
@@ -156,23 +158,18 @@ Chart make_chart(PITable* t) {
     }
     for (PIRow* row = t->row_head; row; row = row->next)
         c.rows.push_back(row);
-    const std::size_t words = (c.rows.size() + 63) / 64;
-    c.cover.assign(c.cols.size(), std::vector<std::uint64_t>(words, 0));
-    // The rows come in order, so a column's first row is the one that
-    // touches it first; the counts are taken on the way, not by a second
-    // pass over the whole matrix.
-    c.cover_count.assign(c.cols.size(), 0);
-    c.first_cover.assign(c.cols.size(), 0);
-    for (std::size_t r = 0; r < c.rows.size(); ++r) {
-        const crBigSet_BigSet& s = c.rows[r]->set;
-        for (std::uint64_t w = 0; w < s.count; ++w)
-            for (std::uint32_t bits = s.words[w]; bits; bits &= bits - 1) {
-                const std::size_t j = w * 32 + __builtin_ctz(bits);
-                c.cover[j][r / 64] |= std::uint64_t{1} << (r % 64);
-                if (c.cover_count[j]++ == 0)
-                    c.first_cover[j] = r;
-            }
-    }
+    // Counted first, then filled: the rows come in order, so each list is
+    // ascending as it is written.
+    c.cover_start.assign(c.cols.size() + 1, 0);
+    for (const PIRow* row : c.rows)
+        each_in_set(row, [&c](std::size_t j) { ++c.cover_start[j + 1]; });
+    for (std::size_t j = 0; j < c.cols.size(); ++j)
+        c.cover_start[j + 1] += c.cover_start[j];
+    c.cover_rows.resize(c.cover_start.back());
+    std::vector<std::size_t> filled(c.cover_start.begin(), c.cover_start.end() - 1);
+    for (std::size_t r = 0; r < c.rows.size(); ++r)
+        each_in_set(c.rows[r],
+                    [&](std::size_t j) { c.cover_rows[filled[j]++] = static_cast<std::uint32_t>(r); });
     return c;
 }
 
@@ -198,12 +195,10 @@ bool essential_primes(Chart& c) {
     for (std::size_t j = 0; j < c.cols.size(); ++j) {
         if (c.cols[j]->count != 1)
             continue;
-        // The rows that cover the column are read from its bits, from its
-        // first one on, before any row itself is looked at.
         PIRow* chosen = nullptr;
-        for (std::size_t r = c.first_cover[j]; r < c.rows.size() && !chosen; ++r)
-            if (covers(c, j, r) && c.rows[r]->state == PITBL_OPEN)
-                chosen = c.rows[r];
+        for (auto [r, end] = rows_covering(c, j); r != end && !chosen; ++r)
+            if (c.rows[*r]->state == PITBL_OPEN)
+                chosen = c.rows[*r];
         if (!chosen)
             continue;
         chosen->state = PITBL_CHOSEN;
