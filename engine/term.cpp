@@ -121,8 +121,15 @@ void Term::write_cases(std::vector<CoveredCase> covered, const TruthTable& tt,
         w.write(std::string(block.data(), used));
         used = 0;
     };
+    // The cases come by membership, not in the order of the data, so each
+    // label is a read from anywhere in the case names: the ones a few
+    // entries ahead are asked for early, so that they are at hand when
+    // their turn comes.
+    constexpr std::size_t ahead = 16;
     for (size_t i = 0; i < covered.size(); ++i) {
         const size_t c = covered[i].c;
+        if (named && i + ahead < covered.size())
+            __builtin_prefetch(&sd->label(covered[i + ahead].c));
         const std::string* label = named ? &sd->label(c) : nullptr;
         const std::size_t label_size = label ? label->size() : 0;
         if (used + label_size > room)
