@@ -107,8 +107,10 @@ public:
                 holders[static_cast<std::size_t>(__builtin_ctzll(rest)) * words + i / 64] |=
                     std::uint64_t{1} << (i % 64);
         // Per depth: the members not yet hit, then the critical members of
-        // each position chosen so far, in the order they were chosen; and
-        // the earlier targets that the chosen positions contain.
+        // each position chosen so far, in the order they were chosen; the
+        // earlier targets that the chosen positions contain; and, while the
+        // children of a node are tried, those that may still leave a child
+        // out (see search()).
         level_size = words * (depth_limit + 2);
         state.assign(level_size * (depth_limit + 2), 0);
         contained.assign(target_words * (depth_limit + 2), 0);
@@ -132,8 +134,6 @@ public:
             uncovered[i / 64] |= std::uint64_t{1} << (i % 64);
         for (std::size_t w = 0; w < target_words; ++w)
             contained[w] = earlier.every(w);
-        if (reaches_only_earlier(contained.data(), positions))
-            return true;
         return search(0, 0, positions, found);
     }
 
@@ -217,20 +217,6 @@ private:
             allowed |= std::uint64_t{1} << e;
         }
         return true;
-    }
-
-    // Whether an earlier target that the chosen positions contain is also
-    // contained with every allowed position added: then so is every set
-    // below.
-    bool reaches_only_earlier(const std::uint64_t* inside, std::uint64_t allowed) const {
-        for (std::size_t w = 0; w < target_words; ++w) {
-            std::uint64_t common = inside[w];
-            for (std::uint64_t rest = allowed; rest && common; rest &= rest - 1)
-                common &= agreeing[__builtin_ctzll(rest) * target_words + w];
-            if (common)
-                return true;
-        }
-        return false;
     }
 
     std::size_t word_count() const { return W ? W : words; }
