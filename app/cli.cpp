@@ -43,9 +43,10 @@ const char* const usage_text =
     "            Analyze > Truth Table Algorithm does, deletes and codes its rows,\n"
     "            runs Standard Analyses and writes the report the results pane\n"
     "            would show (UTF-8).\n"
-    "  run       Runs a study script (docs/script.md) without a display and\n"
-    "            writes the text the results pane would hold (UTF-8). A refused\n"
-    "            line is named as SCRIPT:LINE: message, and nothing is written.\n"
+    "  run       Runs a study script without a display and writes the text the\n"
+    "            results pane would hold (UTF-8). A refused line is named as\n"
+    "            SCRIPT:LINE: message, and nothing is written. The script\n"
+    "            language is described in %1.\n"
     "\n"
     "Options of analyze:\n"
     "  --outcome NAME          the outcome variable (required)\n"
@@ -82,8 +83,9 @@ const char* const usage_text =
     "                          configuration is a product of the conditions\n"
     "                          (A*~B*C) or a 0/1/- string in condition order\n"
     "                          (10-: A present, B absent, C either)\n"
-    "  --exclude-csa           also exclude every remainder the parsimonious\n"
-    "                          solution of the negated outcome uses\n"
+    "  --exclude-csa           also exclude the contradictory simplifying\n"
+    "                          assumptions: the remainders the parsimonious\n"
+    "                          solutions of both the outcome and its negation use\n"
     "  --max-primes N          stop, and write no report, when a minimisation finds\n"
     "                          more than N prime implicants (default 2000000,\n"
     "                          about 1 GiB of memory)\n"
@@ -92,6 +94,21 @@ const char* const usage_text =
     "Exit status: 0 when the report was written whole, 1 when the data or the\n"
     "analysis was refused, 2 when the command line is wrong. Nothing is written\n"
     "to FILE unless the whole report is.\n";
+
+// Where the script language is described: beside the installed program
+// (PREFIX/share/doc/lumbo), else in the sources it was built from.
+QString script_language_path() {
+    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    const QFileInfo installed(program.absolutePath() + "/../share/doc/lumbo/script.md");
+    if (installed.isFile())
+        return installed.canonicalFilePath();
+    return QStringLiteral(LUMBO_SOURCE_DIR "/docs/script.md");
+}
+
+void print_usage() {
+    std::fputs(QString::fromUtf8(usage_text).arg(script_language_path()).toUtf8().constData(),
+               stdout);
+}
 
 void print_error(const QString& message) {
     const QByteArray text = ("lumbo analyze: " + message + "\n").toUtf8();
@@ -367,9 +384,6 @@ void run_analysis(const Options& o, ResultsSink& sink) {
         throw UsageError{e.message};
     }
 
-    std::unique_ptr<StringData> case_ids;
-    if (!o.case_id.isEmpty())
-        case_ids.reset(sheet_case_labels(sheet, o.case_id));
     std::vector<std::string> conditions;
     for (const QString& c : o.conditions)
         conditions.push_back(c.toStdString());
@@ -383,6 +397,11 @@ void run_analysis(const Options& o, ResultsSink& sink) {
     for (bool negated : o.both_outcomes ? std::vector<bool>{o.negate_outcome, !o.negate_outcome}
                                         : std::vector<bool>{o.negate_outcome}) {
         const std::string outcome = ((negated ? "~" : "") + o.outcome).toStdString();
+        // Building the table takes the cases it leaves out from the labels
+        // too, so each outcome starts from the sheet's whole list.
+        std::unique_ptr<StringData> case_ids;
+        if (!o.case_id.isEmpty())
+            case_ids.reset(sheet_case_labels(sheet, o.case_id));
         TruthTable tt;
         build_truth_table(
             tt, conditions, outcome, case_ids.get(),
@@ -397,10 +416,10 @@ void run_analysis(const Options& o, ResultsSink& sink) {
         const CodedTruthTable coded = code_truth_table(tt, path, thresholds);
         const int k = static_cast<int>(conditions.size());
         const Configurations held = coded_configurations(coded.table.rows, k);
-        std::vector<Configuration> excluded;
+        AnalysisExclusions excluded;
         try {
-            excluded = analysis_exclusions(tt, exclusions, held, coded.table.condition_names,
-                                           o.exclude_csa, thresholds, "--exclude");
+            excluded = analysis_exclusions(tt, coded.table, exclusions, held, o.exclude_csa,
+                                           thresholds, "--exclude");
         } catch (const ExclusionError& e) {
             throw DataError{e.message};
         }
@@ -412,7 +431,8 @@ void run_analysis(const Options& o, ResultsSink& sink) {
         qca.check_prime_cap_first = true;
         qca.extended = o.extended;
         qca.threshold_lines = threshold_lines(thresholds);
-        qca.excluded = excluded;
+        qca.excluded = excluded.excluded;
+        qca.exclusion_notes = excluded.notes;
         qca.minimize_standard(case_ids != nullptr);
         if (qca.too_many_primes)
             throw DataError{QString("too many prime implicants: a minimisation stopped at %1 "
@@ -484,6 +504,7 @@ int run_study(const QStringList& args) {
     const QString text = QString::fromUtf8(file.readAll());
     QString error;
     bool refused = false;
+    QStringList warnings;
     try {
         write_report(output, [&](ResultsSink& sink) {
             MemorySheet sheet;
@@ -492,6 +513,7 @@ int run_study(const QStringList& args) {
                 refused = true;
                 throw DataError{error};
             }
+            warnings = context.warning_lines();
         });
     } catch (const DataError& e) {
         if (refused) {
@@ -501,6 +523,13 @@ int run_study(const QStringList& args) {
             return 1;
         }
         return fail(e.message, 1);
+    }
+    // What the lines warned of, once the run has ended well: a refused run
+    // reports its refusal alone.
+    if (!warnings.isEmpty()) {
+        const QByteArray bytes = (warnings.join('\n') + "\n").toUtf8();
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+        std::fflush(stderr);
     }
     return 0;
 }
@@ -544,12 +573,12 @@ int run_command_line(int argc, char* argv[]) {
         return run_study(args);
     }
     if (args[0] != "analyze") {
-        std::fputs(usage_text, stdout);
+        print_usage();
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     args.removeFirst();
     if (args.contains("--help") || args.contains("-h")) {
-        std::fputs(usage_text, stdout);
+        print_usage();
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 

@@ -304,6 +304,7 @@ bool run_script(ScriptContext& context, const QString& text, QString& error) {
         return false;
     }
     for (const ScriptLine& line : lines) {
+        context.line_number = line.number;
         try {
             run_line(context, line);
         } catch (const ScriptError& e) {
@@ -313,4 +314,11 @@ bool run_script(ScriptContext& context, const QString& text, QString& error) {
         }
     }
     return true;
+}
+
+QStringList ScriptContext::warning_lines() const {
+    QStringList lines;
+    for (const Warning& w : warnings)
+        lines << QString("%1:%2: %3").arg(script).arg(w.line).arg(w.text);
+    return lines;
 }

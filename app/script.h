@@ -138,6 +138,19 @@ struct ScriptContext {
         QByteArray before;
     };
     std::vector<SavedFile> saved_files;
+
+    // What the lines that ran warn of (cases a truth table leaves out, a
+    // calibration whose membership falls), each with its line, for the front
+    // end to show once the script has run.
+    struct Warning {
+        int line = 0;
+        QString text;
+    };
+    std::vector<Warning> warnings;
+    int line_number = 0; // the line running
+    void warn(const QString& text) { warnings.push_back({line_number, text}); }
+    // The warnings as "script:line: text", one each.
+    QStringList warning_lines() const;
     // Puts every file save lines wrote back as it was, last first.
     void restore_saved_files();
 

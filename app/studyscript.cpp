@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTableWidget>
 
 namespace {
@@ -106,6 +107,11 @@ bool MainWindow::run_study_script(const QString& name, const QString& text) {
     }
     if (!report.isEmpty())
         output(report);
+    // Cases left out and falling calibrations, where the truth table window
+    // shows its cases left out.
+    const QStringList warnings = context.warning_lines();
+    if (!warnings.isEmpty())
+        statusBar()->showMessage(warnings.join("; "));
 
     // The lines become part of this session's script, file names made
     // absolute since the script's folder no longer anchors them.

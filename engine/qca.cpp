@@ -86,6 +86,9 @@ void QCA::read_cr(TTable* tt) {
 
 bool QCA::qm(MinFun* mf, const std::string& solution) {
     reports.clear();
+    // A minimisation that ends before its chart has no ambiguity of its own:
+    // the last chart's count must not pass to its section.
+    ambiguity.clear();
     writer.set_capture(true);
     MinFun_mfSetTT(mf, true);
     std::unique_ptr<PrimeChart> chart;
@@ -103,7 +106,6 @@ bool QCA::qm(MinFun* mf, const std::string& solution) {
         }
         chart = crPITbl_reduceChart(mf);
     }
-    ambiguity.clear();
     if (chart && extended) {
         // Counted by the same search as "All Minimal Solutions", whichever
         // cover the user picks.
@@ -176,6 +178,9 @@ void QCA::elim_step_two(const std::string& name, bool write_cases, bool plain) {
     if (more)
         for (const QString& line : threshold_lines)
             writer.write(line).nl();
+    if (upper == "PARSIMONIOUS")
+        for (const QString& line : exclusion_notes)
+            writer.write(line).nl();
 
     Solution* solution = &solutions().intermediate;
     if (upper == "COMPLEX") {
@@ -236,10 +241,14 @@ void QCA::write_remainders(const std::string& label, const Solution& solution) {
 }
 
 void QCA::write_contradictions(const std::vector<Solution>& parsimonious) {
+    // The standard solutions and the table without exclusions: excluding the
+    // contradictions must not make them disappear from the list.
+    const int k = static_cast<int>(coded.condition_names.size());
     std::vector<Cube> both;
     Configurations both_held;
-    if (!ParsimoniousMemory::session().remember(truth_table, parsimonious, held_configurations(),
-                                                both, both_held) ||
+    if (!ParsimoniousMemory::session().remember(
+            truth_table, excluded.empty() ? parsimonious : standard_parsimonious(coded, truth_table),
+            coded_configurations(coded.rows, k), both, both_held) ||
         !extended)
         return;
     const CoveredRemainders found =

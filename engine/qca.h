@@ -93,6 +93,9 @@ public:
     // solutions, so that they cannot become simplifying assumptions; the
     // complex solution does not use remainders and is unchanged.
     std::vector<Configuration> excluded;
+    // Lines written under the parsimonious section's cutoffs that say how the
+    // excluded remainders were found (a tied chart behind them).
+    QStringList exclusion_notes;
     // The parsimonious solutions of the last standard run, one per section.
     std::vector<Solution> parsimonious_found;
     // The parsimonious solutions of the coded table without writing anything
@@ -119,7 +122,9 @@ private:
     TTable* start_min_excluding();
     // Remembers the parsimonious solutions for the session and, in an
     // extended report, writes the remainders that they and those of the
-    // negated outcome (minimised before on the same cases) both use.
+    // negated outcome (minimised before on the same cases) both use. With
+    // exclusions, the standard solutions (without them) are remembered, so
+    // that the contradictions are those of the data and not of the choice.
     void write_contradictions(const std::vector<Solution>& parsimonious);
     // The extended report's lines after a solution's table.
     void write_remainders(const std::string& label, const Solution& solution);

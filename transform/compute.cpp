@@ -9,6 +9,7 @@
 #include "transform/scriptfunction.h"
 
 #include <QJSEngine>
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace {
@@ -80,6 +81,89 @@ DualcalForm split_dualcal(const QString& expression, QStringList& arguments) {
         if (a.trimmed().isEmpty())
             return DualcalForm::malformed;
     return DualcalForm::valid;
+}
+
+namespace {
+
+// A call of a function in an expression: its arguments, each split at the
+// commas outside brackets and quotes (none for "f()"), and where it starts
+// and ends (just after its closing bracket, or at the end of the text).
+struct Call {
+    QStringList arguments;
+    int start = 0;
+    int end = 0;
+};
+
+// Every call of `function` in the expression.
+std::vector<Call> calls_of(const QString& expression, const QString& function) {
+    std::vector<Call> calls;
+    const int n = expression.size();
+    for (int i = 0; i < n; ++i) {
+        if (!expression.midRef(i).startsWith(function + "(") ||
+            (i > 0 && name_part(expression.at(i - 1))))
+            continue;
+        QStringList arguments;
+        QString current;
+        int depth = 0;
+        QChar quote;
+        int j = i + function.size() + 1;
+        for (; j < n; ++j) {
+            const QChar c = expression.at(j);
+            if (!quote.isNull()) {
+                current += c;
+                if (c == QLatin1Char('\\') && j + 1 < n)
+                    current += expression.at(++j); // an escaped character
+                else if (c == quote)
+                    quote = QChar();
+                continue;
+            }
+            if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = c;
+            } else if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{')) {
+                ++depth;
+            } else if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}')) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (c == QLatin1Char(',') && depth == 0) {
+                arguments << current;
+                current.clear();
+                continue;
+            }
+            current += c;
+        }
+        if (!current.trimmed().isEmpty() || !arguments.isEmpty())
+            arguments << current;
+        for (QString& a : arguments)
+            a = a.trimmed();
+        calls.push_back({arguments, i, std::min(j + 1, n)});
+    }
+    return calls;
+}
+
+bool is_number_text(const QString& text) {
+    static const QRegularExpression number(
+        "^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$");
+    return number.match(text).hasMatch();
+}
+
+} // namespace
+
+QString calibrate_message() {
+    return "calibrate takes four arguments separated by commas, the last three numbers: "
+           "calibrate(x, full membership, crossover, full non-membership).";
+}
+
+QString check_calibrate_calls(const QString& expression) {
+    for (const Call& call : calls_of(expression, "calibrate")) {
+        const QStringList& arguments = call.arguments;
+        if (arguments.size() != 4 || arguments[0].isEmpty())
+            return calibrate_message();
+        for (int i = 1; i < 4; ++i)
+            if (!is_number_text(arguments[i]))
+                return calibrate_message();
+    }
+    return QString();
 }
 
 QString dualcal_message() {
@@ -306,6 +390,10 @@ QString ComputeCommand::check() {
     const QString unknown = unknown_name(expression, sheet, *engine);
     if (!unknown.isEmpty())
         return unknown_name_message(unknown);
+    // An anchor left out or not a number would give a column partly nan.
+    const QString calibration = check_calibrate_calls(expression);
+    if (!calibration.isEmpty())
+        return calibration;
     // Every value is checked before anything is written, so a bad cell
     // leaves the sheet as it was.
     const QString problem = check_cases(sheet, names, columns, sheet.row_count());
@@ -349,8 +437,34 @@ bool ComputeCommand::compute(
     return true;
 }
 
+QString ComputeCommand::note() const {
+    // Only a target that is one calibration of a raw value: its anchors say
+    // which way membership runs. A set whose membership falls as the raw
+    // value rises is legitimate, but is most often anchors typed in the
+    // order another program takes them, so it is said.
+    const QString text = expression.trimmed();
+    const std::vector<Call> calls = calls_of(text, "calibrate");
+    if (results.size() != 1 || calls.size() != 1 || calls[0].start != 0 ||
+        calls[0].end != text.size() || calls[0].arguments.size() != 4)
+        return QString();
+    const QStringList& a = calls[0].arguments;
+    long halves = 0;
+    for (const QString& cell : results[0])
+        halves += cell == QLatin1String("0.50") ? 1 : 0;
+    const QString count = halves == 1 ? QString("1 case") : QString("%1 cases").arg(halves);
+    const QString verb = halves == 1 ? " belongs" : " belong";
+    if (a[1].toDouble() >= a[3].toDouble())
+        return QString();
+    return "note: membership in " + target + " falls as " + a[0] + " rises (full membership at " +
+           a[1] + ", none at " + a[3] + ")" +
+           (halves > 0 ? "; " + count + " at exactly 0.5" + verb + " to no truth table row"
+                       : QString());
+}
+
 void ComputeCommand::write(Sheet& to, ResultsSink& sink) const {
-    sink.append("compute: " + target + " = " + expression + "\n\n");
+    const QString line = note();
+    sink.append("compute: " + target + " = " + expression + "\n" +
+                (line.isEmpty() ? QString() : line + "\n") + "\n");
     for (std::size_t i = 0; i < results.size(); ++i) {
         const QString& name = names_written[static_cast<int>(i)];
         int column = sheet_column_index(to, name);

@@ -97,7 +97,12 @@ public:
     // empty. The refusal of an expression that gives no number is error().
     bool compute(const std::function<bool(unsigned long long, unsigned long long)>& step = nullptr);
     const QString& error() const { return failure; }
-    // Appends the report ("compute: T = EXPR") and writes the computed
+    // For a target that is one calibration whose membership falls as the raw
+    // value rises (the anchors given from full non-membership up), the line
+    // the report adds under its echo, with the cases at exactly 0.5, which no
+    // truth table row holds. Empty otherwise. Known after compute().
+    QString note() const;
+    // Appends the report ("compute: T = EXPR", and the note) and writes the computed
     // columns, replacing a target that exists and adding one that does not.
     void write(Sheet& sheet, ResultsSink& sink) const;
 
@@ -113,6 +118,10 @@ private:
     std::vector<QStringList> results;
     QString failure;
 };
+
+// The refusal of a calibrate call without four arguments whose last three are
+// numbers (an anchor left out gives a column partly nan), or an empty text.
+QString check_calibrate_calls(const QString& expression);
 
 // The refusal of a name Compute cannot write (the Compute dialog's OK stays
 // disabled for it): a name that does not start with a letter and run over

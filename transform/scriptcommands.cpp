@@ -38,6 +38,9 @@ void compute(ScriptContext& c, const ScriptLine& line) {
     if (!command.error().isEmpty())
         throw ScriptError{command.error()};
     command.write(c.sheet, c.sink);
+    const QString note = command.note();
+    if (!note.isEmpty())
+        c.warn(note);
     c.have_data = true;
     c.sheet_changed = true;
 }

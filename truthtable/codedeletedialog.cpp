@@ -34,6 +34,18 @@ std::optional<double> CodeDeleteDialog::getPri() const {
     return ui->pri->text().trimmed().toDouble();
 }
 
+QStringList CodeDeleteDialog::texts() const {
+    return {ui->delete_edit->text(), ui->code_edit->text(), ui->pri->text()};
+}
+
+void CodeDeleteDialog::set_texts(const QStringList& texts) {
+    if (texts.size() != 3)
+        return;
+    ui->delete_edit->setText(texts[0]);
+    ui->code_edit->setText(texts[1]);
+    ui->pri->setText(texts[2]);
+}
+
 void CodeDeleteDialog::on_ok_clicked() {
     // A threshold that is not a number would silently delete or code every
     // row: OK is refused until both fields hold numbers.

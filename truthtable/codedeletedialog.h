@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace Ui {
@@ -26,6 +27,10 @@ public:
     // The PRI threshold; none when the field is left empty (OK is refused
     // until it is empty or a number).
     std::optional<double> getPri() const;
+    // The three fields as typed (frequency, consistency, PRI), and filled
+    // again from them, so that a rerun starts from the last thresholds.
+    QStringList texts() const;
+    void set_texts(const QStringList& texts);
 
 private slots:
     void on_ok_clicked();

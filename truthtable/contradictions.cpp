@@ -23,10 +23,9 @@ std::vector<Cube> cubes_of_all(const std::vector<Solution>& solutions) {
     return cubes;
 }
 
-// The negated outcome's parsimonious solutions, every minimal cover of a tie.
-std::vector<Solution> opposite_parsimonious(const TruthTable& tt,
-                                            const CodingThresholds& thresholds) {
-    TruthTable opposite;
+// The negated outcome's truth table: `tt`'s cases, coded with `thresholds`.
+CodedTruthTable opposite_table(const TruthTable& tt, const CodingThresholds& thresholds,
+                               TruthTable& opposite) {
     opposite.analytic_induction = false;
     opposite.condition_names = tt.condition_names;
     opposite.conditions = tt.conditions;
@@ -44,30 +43,67 @@ std::vector<Solution> opposite_parsimonious(const TruthTable& tt,
     else
         opposite.calc(nullptr);
     opposite.sort(compare_nexist_and_combination_descending);
-    const CodedTruthTable coded = code_truth_table(opposite, QString(), thresholds);
+    return code_truth_table(opposite, QString(), thresholds);
+}
+
+} // namespace
+
+std::vector<Solution> standard_parsimonious(const CodedTable& coded, TruthTable& tt,
+                                            bool* tied) {
+    if (tied)
+        *tied = false;
     for (ChartPolicy policy : {ChartPolicy::minimal, ChartPolicy::all}) {
         PolicyChoices choices(policy, {});
         QString scratch;
         StringSink sink(&scratch);
         Writer writer(&sink);
-        QCA qca(choices, writer, coded.table, opposite, nullptr, 0, 0);
+        QCA qca(choices, writer, coded, tt, nullptr, 0, 0);
         std::vector<Solution> found = qca.parsimonious_solutions();
-        if (!found.empty() || choices.refusal.empty())
+        if (!found.empty() || choices.refusal.empty()) {
+            // Every minimal cover is a solution of its own; "all" (when the
+            // covers were too many to list) takes every tied prime.
+            if (tied)
+                *tied = found.size() > 1 || policy == ChartPolicy::all;
             return found;
+        }
     }
     return {};
 }
 
-} // namespace
+ContradictoryAssumptions contradictory_simplifying_assumptions(
+    TruthTable& tt, const CodedTable& coded, const CodingThresholds& thresholds,
+    const Configurations& held, std::size_t limit) {
+    ContradictoryAssumptions result;
+    const std::vector<Solution> own = standard_parsimonious(coded, tt, &result.own_tied);
+    TruthTable opposite;
+    const CodedTruthTable opposite_coded = opposite_table(tt, thresholds, opposite);
+    const std::vector<Solution> other =
+        standard_parsimonious(opposite_coded.table, opposite, &result.opposite_tied);
+    // A configuration either table holds has cases: it is no assumption.
+    Configurations both_held = held;
+    const int k = static_cast<int>(tt.condition_names.size());
+    for (Configuration c : coded_configurations(opposite_coded.table.rows, k))
+        both_held.insert(c);
+    const CoveredRemainders r =
+        covered_remainders(common_cubes(cubes_of_all(own), cubes_of_all(other)), k, both_held,
+                           limit);
+    result.found = r.listed;
+    result.complete = r.count <= limit;
+    return result;
+}
 
-bool opposite_simplifying_assumptions(const TruthTable& tt, const CodingThresholds& thresholds,
-                                      const Configurations& held, std::vector<Configuration>& found,
-                                      std::size_t limit) {
-    const std::vector<Solution> solutions = opposite_parsimonious(tt, thresholds);
-    const CoveredRemainders r = covered_remainders(
-        cubes_of_all(solutions), static_cast<int>(tt.condition_names.size()), held, limit);
-    found = r.listed;
-    return r.count <= limit;
+QStringList ContradictoryAssumptions::notes(const std::string& outcome) const {
+    QStringList lines;
+    const auto note = [&lines](const std::string& name) {
+        lines << QString::fromStdString("note: the parsimonious solution of " + name +
+                                        " is not unique; the remainders any of its minimal "
+                                        "solutions uses count as its simplifying assumptions");
+    };
+    if (own_tied)
+        note(outcome);
+    if (opposite_tied)
+        note(negated_name(outcome));
+    return lines;
 }
 
 std::vector<Cube> parse_exclusions(const QStringList& entries, const QStringList& conditions,
@@ -118,13 +154,11 @@ constexpr std::uint64_t max_excluded = 1u << 20;
 
 } // namespace
 
-std::vector<Configuration> analysis_exclusions(const TruthTable& tt,
-                                               const std::vector<Cube>& cubes,
-                                               const Configurations& held,
-                                               const std::vector<std::string>& names,
-                                               bool contradictory,
-                                               const CodingThresholds& thresholds,
-                                               const QString& label) {
+AnalysisExclusions analysis_exclusions(TruthTable& tt, const CodedTable& coded,
+                                       const std::vector<Cube>& cubes, const Configurations& held,
+                                       bool contradictory, const CodingThresholds& thresholds,
+                                       const QString& label) {
+    const std::vector<std::string>& names = coded.condition_names;
     // A configuration cases occupy (a row of the coded table) is not a
     // remainder and is refused when named alone.
     const int k = static_cast<int>(names.size());
@@ -140,18 +174,23 @@ std::vector<Configuration> analysis_exclusions(const TruthTable& tt,
                                  .arg(label)
                                  .arg(found.count)
                                  .arg(max_excluded)};
-    std::vector<Configuration> excluded = found.listed;
+    AnalysisExclusions result;
+    std::vector<Configuration>& excluded = result.excluded;
+    excluded = found.listed;
     if (contradictory) {
-        std::vector<Configuration> opposite;
-        if (!opposite_simplifying_assumptions(tt, thresholds, held, opposite, max_excluded))
-            throw ExclusionError{QString("the parsimonious solution of the negated outcome uses "
-                                         "more than %1 remainders; they cannot be excluded.")
+        const ContradictoryAssumptions both =
+            contradictory_simplifying_assumptions(tt, coded, thresholds, held, max_excluded);
+        if (!both.complete)
+            throw ExclusionError{QString("the parsimonious solutions of the outcome and of its "
+                                         "negation both use more than %1 remainders; they cannot "
+                                         "be excluded.")
                                      .arg(max_excluded)};
-        excluded.insert(excluded.end(), opposite.begin(), opposite.end());
+        excluded.insert(excluded.end(), both.found.begin(), both.found.end());
+        result.notes = both.notes(tt.outcome_name);
     }
     std::sort(excluded.begin(), excluded.end());
     excluded.erase(std::unique(excluded.begin(), excluded.end()), excluded.end());
-    return excluded;
+    return result;
 }
 
 ParsimoniousMemory& ParsimoniousMemory::session() {

@@ -15,16 +15,31 @@
 class TruthTable;
 class Solution;
 
-// The remainders the parsimonious solution of the negated outcome uses, to
-// be excluded from the simplifying assumptions of `tt`'s outcome. The
-// negation's table is built from `tt`'s cases and coded with `thresholds`;
-// a tied chart there counts the primes of every minimal cover (of every
-// tied prime when the search for them is refused). `held` are the
-// configurations `tt`'s coded table holds, which are not remainders. False
-// (with the number found) when more than `limit` would be excluded.
-bool opposite_simplifying_assumptions(const TruthTable& tt, const CodingThresholds& thresholds,
-                                      const Configurations& held, std::vector<Configuration>& found,
-                                      std::size_t limit = 1u << 20);
+struct CodedTable;
+
+// The standard parsimonious solutions of a coded table (of `tt`'s outcome):
+// every minimal cover of a tied chart, or one solution of every tied prime
+// when the covers are too many to list. `tied` tells whether the chart was
+// tied.
+std::vector<Solution> standard_parsimonious(const CodedTable& coded, TruthTable& tt,
+                                            bool* tied = nullptr);
+
+// The contradictory simplifying assumptions of `tt`'s outcome: the
+// remainders that its standard parsimonious solutions (of `coded`, its coded
+// table, which holds `held`) and those of the negated outcome (its table
+// built from `tt`'s cases and coded with `thresholds`) both use. Where a
+// chart is tied, the remainders of any of its minimal solutions count.
+struct ContradictoryAssumptions {
+    std::vector<Configuration> found; // ascending
+    bool complete = true;             // false: more than the limit, `found` cut short
+    bool own_tied = false;
+    bool opposite_tied = false;
+    // The report's notes on tied charts, for an outcome named `outcome`.
+    QStringList notes(const std::string& outcome) const;
+};
+ContradictoryAssumptions contradictory_simplifying_assumptions(
+    TruthTable& tt, const CodedTable& coded, const CodingThresholds& thresholds,
+    const Configurations& held, std::size_t limit = 1u << 20);
 
 // An exclusion a run was asked for that cannot be made; the message names
 // the option or script word (`label`) that asked for it.
@@ -38,19 +53,20 @@ struct ExclusionError {
 std::vector<Cube> parse_exclusions(const QStringList& entries, const QStringList& conditions,
                                    const QString& label);
 
-// What a minimisation of `tt`'s coded table (holding `held`) excludes: the
-// remainders the cubes name and, when `contradictory`, every remainder the
-// parsimonious solution of the negated outcome uses (coded with
-// `thresholds`), sorted and once each. Throws ExclusionError when a cube
-// names a row of the table alone or the exclusions grow past what can be
-// listed.
-std::vector<Configuration> analysis_exclusions(const TruthTable& tt,
-                                               const std::vector<Cube>& cubes,
-                                               const Configurations& held,
-                                               const std::vector<std::string>& names,
-                                               bool contradictory,
-                                               const CodingThresholds& thresholds,
-                                               const QString& label);
+// What a minimisation of `tt`'s coded table `coded` (holding `held`)
+// excludes: the remainders the cubes name and, when `contradictory`, the
+// contradictory simplifying assumptions (the negated outcome coded with
+// `thresholds`), sorted and once each, with the report's notes on tied
+// charts. Throws ExclusionError when a cube names a row of the table alone or
+// the exclusions grow past what can be listed.
+struct AnalysisExclusions {
+    std::vector<Configuration> excluded;
+    QStringList notes;
+};
+AnalysisExclusions analysis_exclusions(TruthTable& tt, const CodedTable& coded,
+                                       const std::vector<Cube>& cubes, const Configurations& held,
+                                       bool contradictory, const CodingThresholds& thresholds,
+                                       const QString& label);
 
 // The parsimonious solutions a session has found, to tell the contradictory
 // simplifying assumptions once an outcome and its negation have both been

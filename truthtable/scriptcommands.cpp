@@ -76,6 +76,10 @@ void truth_table(ScriptContext& c, const ScriptLine& line) {
                       c.case_ids.get(),
                       [&c](const std::string& name) { return sheet_column(c.sheet, name); }, {},
                       observed_only);
+    // Cases that take no part in any row are named, as lumbo analyze does.
+    for (const std::string& lost : {c.table.missing_text(), c.table.half_membership_text()})
+        if (!lost.empty())
+            c.warn("warning: " + QString::fromStdString(lost));
     c.have_table = true;
     c.induction = false;
     c.observed_only = observed_only;
@@ -371,20 +375,21 @@ void standard_analyses(ScriptContext& c, const ScriptLine& line) {
     QStringList conditions;
     for (const std::string& name : names)
         conditions << QString::fromStdString(name);
-    std::vector<Configuration> excluded;
+    AnalysisExclusions excluded;
     try {
         const std::vector<Cube> cubes = parse_exclusions(entries, conditions, "exclude");
         const Configurations held =
             coded_configurations(coded.table.rows, static_cast<int>(names.size()));
         // The negated outcome is coded with the thresholds of delete and
         // code, the defaults when the table was coded by hand.
-        excluded = analysis_exclusions(c.table, cubes, held, names, contradictory,
+        excluded = analysis_exclusions(c.table, coded.table, cubes, held, contradictory,
                                        c.thresholds.value_or(CodingThresholds()), "exclude");
     } catch (const ExclusionError& e) {
         throw ScriptError{e.message};
     }
     run_analysis(c, coded, [&](QCA& qca) {
-        qca.excluded = excluded;
+        qca.excluded = excluded.excluded;
+        qca.exclusion_notes = excluded.notes;
         qca.minimize_standard(c.case_ids != nullptr);
     });
 }

@@ -460,8 +460,12 @@ std::optional<double> TruthTableWindow::shown_number(int row, int column) const 
 
 void TruthTableWindow::on_actionDelete_and_code_triggered() {
     CodeDeleteDialog dialog(QString::fromStdString(truth_table->outcome_name), analysis_mode, this);
+    // The last thresholds of the session, the PRI cut included: a rerun
+    // that silently dropped one would code another table.
+    dialog.set_texts(last_threshold_texts);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    last_threshold_texts = dialog.texts();
     const BusyCursor busy;
     CodingThresholds thresholds;
     thresholds.frequency = dialog.getDelete();
@@ -535,7 +539,19 @@ void TruthTableWindow::on_actionSave_as_CSV_triggered() {
     for (int r = 0; r < t->rowCount(); ++r) {
         for (int c = 0; c < t->columnCount(); ++c) {
             const QTableWidgetItem* item = t->item(r, c);
-            out << (c > 0 ? "," : "") << (item ? item->text() : QString());
+            out << (c > 0 ? "," : "");
+            // The cases column holds buttons: the file gets their labels, in
+            // one quoted field since a label may hold the delimiter.
+            const QWidget* button = t->cellWidget(r, c);
+            if (button && button->property("row").isValid()) {
+                QStringList labels;
+                const int row = button->property("row").toInt();
+                for (const std::string& label : truth_table->rows[static_cast<std::size_t>(row)].cases)
+                    labels << QString::fromStdString(label);
+                out << '"' << labels.join(", ").replace('"', "\"\"") << '"';
+            } else {
+                out << (item ? item->text() : QString());
+            }
         }
         out << '\n';
     }
@@ -614,10 +630,10 @@ void TruthTableWindow::prepare(QCA& qca, const CodedTable& coded, bool exclusion
         // The negated outcome is coded with the thresholds typed here, the
         // defaults when the grid was coded by hand.
         const BusyCursor busy;
-        std::vector<Configuration> contradictory;
-        opposite_simplifying_assumptions(*truth_table, typed_thresholds.value_or(CodingThresholds()),
-                                         held, contradictory);
-        excluded.insert(contradictory.begin(), contradictory.end());
+        const ContradictoryAssumptions contradictory = contradictory_simplifying_assumptions(
+            *truth_table, coded, typed_thresholds.value_or(CodingThresholds()), held);
+        excluded.insert(contradictory.found.begin(), contradictory.found.end());
+        qca.exclusion_notes = contradictory.notes(truth_table->outcome_name);
     }
     if (script_words) {
         // The rows marked, as 0/1 strings in condition order, after the

@@ -128,6 +128,9 @@ private:
     // The thresholds last typed into Delete and code for this grid; none
     // until the user codes it that way (Reset and init forget them).
     std::optional<CodingThresholds> typed_thresholds;
+    // The fields of the last Delete and code of the session, whatever the
+    // table, which the dialog opens with; empty before the first.
+    QStringList last_threshold_texts;
     std::set<Configuration> excluded_rows;
     int exclude_column = -1;
     // Set while the window itself writes cells, which are not the user's

@@ -322,11 +322,14 @@ bool write_text(const QString& path, const QString& text) {
 }
 
 // The text `lumbo run SCRIPT --output OUT` writes, from a fresh process; empty
-// (after a failed check) when the run did not succeed.
+// (after a failed check) when the run did not succeed. Standard error holds
+// at most warnings of cases left out.
 QString run_script(const QString& script, const QString& out) {
     const Run run = lumbo({"run", script, "--output", out});
     [&] {
-        QCOMPARE(run.err, QString());
+        for (const QString& line : run.err.split('\n', Qt::SkipEmptyParts))
+            QVERIFY2(line.startsWith(script + ":") && line.contains(": warning: "),
+                     qPrintable(line));
         QCOMPARE(run.status, 0);
     }();
     QFile file(out);
@@ -357,6 +360,9 @@ private slots:
     void lipset_reference_figures_data();
     void lipset_reference_figures();
     void report_into_a_file();
+    void sections_of_no_chart_carry_no_ambiguity();
+    void negated_outcome_keeps_case_labels();
+    void tied_chart_behind_an_exclusion_is_said();
     void refusals_data();
     void refusals();
     void left_out_cases_are_warned_data();
@@ -429,6 +435,11 @@ void TestCommandLine::same_report_as_the_desktop_data() {
         << Choices{"cyclic.csv", "Y", {"A", "B", "C"}, "name", {1, 1, 1}, "", "", First, "", true};
     QTest::newRow("cyclic, extended, all minimal solutions")
         << Choices{"cyclic.csv", "Y", {"A", "B", "C"}, "", {}, "", "", MinimalButton, "", true};
+    // A case left out for a missing value, with case ids: the negated
+    // outcome's cases keep their own labels.
+    QTest::newRow("case left out, both outcomes")
+        << Choices{"missing_labels.csv", "Y", {"A", "B"}, "id", {}, "", "", First, "", false, {},
+                   false, true};
     // Every outcome membership is 0.5: no row has a PRI, so none is coded 1.
     QTest::newRow("no PRI anywhere")
         << Choices{"truthtable_crisp.csv", "Half", {"A", "B", "C"}, "", {}, "", "0.5", First, "0"};
@@ -728,7 +739,12 @@ void TestCommandLine::lipset_reference_figures_data() {
         << QString();
     QTest::newRow("excluding them, extended")
         << QStringList{"--exclude-csa", "--extended"}
-        << QStringList{"DEV*URB*STB", "DEV*~IND*STB"} << "excluded remainders: ";
+        << QStringList{"DEV*URB*STB", "DEV*~IND*STB"} << "excluded remainders: 8";
+    // The contradictions are those of the standard solutions: excluding them
+    // does not make the list of the negation's report empty.
+    QTest::newRow("excluding them, both outcomes")
+        << QStringList{"--exclude-csa", "--extended", "--both-outcomes"}
+        << QStringList{"DEV*URB*STB", "DEV*~IND*STB"} << "contradictory simplifying assumptions: 8";
 }
 
 void TestCommandLine::lipset_reference_figures() {
@@ -746,6 +762,49 @@ void TestCommandLine::lipset_reference_figures() {
     QCOMPARE(found, terms);
     if (!line.isEmpty())
         QVERIFY2(!line_starting(run.out, line).isEmpty(), qPrintable(run.out));
+}
+
+// Every configuration is coded 1 once the remainders join in: the
+// parsimonious minimisation ends before a chart, and its section carries
+// none of the complex chart's model ambiguity.
+void TestCommandLine::sections_of_no_chart_carry_no_ambiguity() {
+    const Run run = lumbo({"analyze", fixture("covers_all.csv"), "--outcome", "Y", "--conditions",
+                           "A,B,C", "--extended"});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains("--- COMPLEX SOLUTION ---\nmodel ambiguity: 2 minimal solutions\n"),
+             qPrintable(run.out));
+    QVERIFY(run.out.contains("The 1 Matrix Contains All Configurations"));
+    QVERIFY2(run.out.contains("--- PARSIMONIOUS SOLUTION ---\nfrequency cutoff: 1\n"),
+             qPrintable(run.out));
+}
+
+// After a case left out for a missing value, the negated outcome's report
+// lists its cases under their own labels, as --negate-outcome does.
+void TestCommandLine::negated_outcome_keeps_case_labels() {
+    const QStringList args{"analyze", fixture("missing_labels.csv"), "--outcome", "Y",
+                           "--conditions", "A,B", "--case-id", "id"};
+    const Run both = lumbo(QStringList(args) << "--both-outcomes");
+    const Run negated = lumbo(QStringList(args) << "--negate-outcome");
+    QCOMPARE(both.status, 0);
+    QCOMPARE(negated.status, 0);
+    QVERIFY2(negated.out.contains("~A: p4 (1,1), \n  p5 (1,1)\n"), qPrintable(negated.out));
+    QCOMPARE_TEXT(sections(both.out).mid(3).join(QString()), sections(negated.out).join(QString()));
+}
+
+// The outcome's parsimonious chart is tied: the remainders of all its
+// minimal solutions count, and its section says so under the cutoffs.
+void TestCommandLine::tied_chart_behind_an_exclusion_is_said() {
+    const QStringList args{"analyze", fixture("csa_tie.csv"), "--outcome", "Y", "--conditions",
+                           "A,B,C,D"};
+    const QString note = "note: the parsimonious solution of Y is not unique; the remainders any "
+                         "of its minimal solutions uses count as its simplifying assumptions\n";
+    const Run excluding = lumbo(QStringList(args) << "--exclude-csa");
+    QCOMPARE(excluding.status, 0);
+    const QStringList parts = sections(excluding.out);
+    QCOMPARE(parts.size(), 3);
+    QVERIFY2(parts[1].contains("consistency cutoff: 1\n" + note), qPrintable(parts[1]));
+    QVERIFY(!parts[0].contains("note:") && !parts[2].contains("note:"));
+    QVERIFY(!lumbo(args).out.contains("note:"));
 }
 
 void TestCommandLine::report_into_a_file() {
@@ -913,6 +972,15 @@ void TestCommandLine::left_out_cases_are_warned() {
     // The analysis goes on: the report is written and the status is 0.
     QCOMPARE(run.status, 0);
     QVERIFY(run.out.contains("--- COMPLEX SOLUTION ---"));
+
+    // The same study as a script warns of the same cases, naming the truth
+    // table's line, and writes the same report.
+    const QString script = "open \"" + args[1] + "\"\ntruth table " + args[3] + " conditions " +
+                           args[5].split(',').join(' ') + "\ndelete and code\nstandard analyses\n";
+    const ScriptRun study = run_script_in_folder(script);
+    QCOMPARE(study.run.err, QString(warnings).replace("lumbo analyze: ", "study.lumbo:2: "));
+    QCOMPARE(study.run.status, 0);
+    QVERIFY(study.wrote_output);
 }
 
 // With a frequency threshold of at least 1 the table is built from the rows

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,6 +55,7 @@ private slots:
     void save_script_names_files_relative_to_it();
     void run_script_in_the_desktop();
     void refused_script_changes_nothing();
+    void run_script_warns_of_cases_left_out();
     void cancelled_analysis_is_not_recorded();
     void script_sets_extended_reports();
 };
@@ -153,6 +155,29 @@ void TestStudyScript::run_script_in_the_desktop() {
     trigger(mw, "actionSave_Script");
     QVERIFY(modal::wait_done());
     QCOMPARE(QString::fromUtf8(file_bytes(dir.filePath("again.lumbo"))), study("crisp.csv"));
+}
+
+// Cases a truth table leaves out (a missing value, exactly 0.5) are named as
+// lumbo run names them on standard error: in the status bar.
+void TestStudyScript::run_script_warns_of_cases_left_out() {
+    QTemporaryDir dir;
+    const QString script = dir.filePath("study.lumbo");
+    QVERIFY(write_text(script, "open " + script_word(fixture("halves.csv")) +
+                                   "\ntruth table Y conditions A B\ndelete and code\n"));
+    const Run run = run_lumbo({"run", script});
+    QCOMPARE(run.status, 0);
+    const QString warnings =
+        script + ":2: warning: 1 of 5 cases left out for missing values (A 1)\n" + script +
+        ":2: warning: 3 cases at exactly 0.5 in a condition belong to no row (A 2, B 2)\n";
+    QCOMPARE(run.err, warnings);
+
+    MainWindow mw;
+    mw.show();
+    modal::answer(modal::choose_file(script));
+    trigger(mw, "actionRun_Script");
+    QVERIFY(modal::wait_done());
+    QCOMPARE(mw.statusBar()->currentMessage(),
+             warnings.trimmed().split('\n').join("; "));
 }
 
 // A refused line shows the script and the line, and the sheet and the pane

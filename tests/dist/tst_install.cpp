@@ -58,7 +58,8 @@ void TestInstall::installed_files_data() {
           "/usr/share/icons/hicolor/scalable/apps/lumbo.svg",
           "/usr/share/icons/hicolor/256x256/apps/lumbo.png",
           "/usr/share/metainfo/org.qca.lumbo.metainfo.xml", "/usr/share/mime/packages/lumbo.xml",
-          "/usr/share/man/man1/lumbo.1"})
+          "/usr/share/man/man1/lumbo.1", "/usr/share/doc/lumbo/script.md",
+          "/usr/share/doc/lumbo/copyright"})
         QTest::newRow(path) << QString(path);
 }
 
@@ -114,6 +115,8 @@ void TestInstall::manual_page_documents_every_option() {
     QCOMPARE(r.status, 0);
     const QString page = QString(r.out).remove(QRegularExpression(".\b"));
     QVERIFY(page.contains("lumbo analyze DATA --outcome NAME --conditions A,B,C [options]"));
+    QVERIFY(page.contains("lumbo run SCRIPT [--output FILE]"));
+    QVERIFY(page.contains("/usr/share/doc/lumbo/script.md"));
     QVERIFY(page.contains("lumbo " LUMBO_PROJECT_VERSION));
     for (const char* heading : {"EXIT STATUS", "EXAMPLE", "OPTIONS"})
         QVERIFY2(page.contains(heading), heading);
@@ -128,6 +131,10 @@ void TestInstall::installed_program_runs() {
     QCOMPARE(r.err, QString());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QString("lumbo " LUMBO_PROJECT_VERSION "\n"));
+    // Its help points at the script language where it was installed.
+    const Run help = run_process(root + "/usr/bin/lumbo", {"--help"});
+    QCOMPARE(help.status, 0);
+    QVERIFY2(help.out.contains(root + "/usr/share/doc/lumbo/script.md"), qPrintable(help.out));
 }
 
 // The package carries the installed files and declares the shared
@@ -158,6 +165,7 @@ void TestInstall::debian_package() {
     for (const char* path : {"./usr/bin/lumbo", "./usr/share/applications/lumbo.desktop",
                              "./usr/share/metainfo/org.qca.lumbo.metainfo.xml",
                              "./usr/share/man/man1/lumbo.1",
+                             "./usr/share/doc/lumbo/script.md", "./usr/share/doc/lumbo/copyright",
                              "./usr/share/icons/hicolor/256x256/apps/lumbo.png"})
         QVERIFY2(contents.out.contains(path), path);
 }

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "commands.h"
 #include "modal.h"
+#include "process.h"
 #include "progress.h"
 #include "sheet.h"
 #include "transform/compute.h"
@@ -57,6 +58,8 @@ private slots:
     void names_of_the_engine_data();
     void names_of_the_engine();
     void cancel_leaves_the_sheet();
+    void calibration_direction_data();
+    void calibration_direction();
 };
 
 void TestCompute::prelude_values_data() {
@@ -324,6 +327,15 @@ void TestCompute::expression_without_numbers_is_refused_data() {
         << "X +* 2" << none + "\nSyntaxError: Unexpected token `*'";
     QTest::newRow("unknown function")
         << "calibrat(X, 10, 5, 0)" << none + "\nReferenceError: calibrat is not defined";
+    // An anchor left out would give a column partly nan.
+    const QString calibrate =
+        "calibrate takes four arguments separated by commas, the last three numbers: "
+        "calibrate(x, full membership, crossover, full non-membership).";
+    QTest::newRow("calibrate missing an anchor") << "calibrate(X, 10, 5)" << calibrate;
+    QTest::newRow("calibrate with five arguments") << "calibrate(X, 10, 5, 0, 1)" << calibrate;
+    QTest::newRow("calibrate anchor not a number") << "calibrate(X, 10, \"5\", 0)" << calibrate;
+    QTest::newRow("calibrate inside another call")
+        << "fuzzyand(A, calibrate(X, 10, 5))" << calibrate;
 }
 
 void TestCompute::expression_without_numbers_is_refused() {
@@ -558,6 +570,48 @@ void TestCompute::cancel_leaves_the_sheet() {
     QCOMPARE(sheet_text(sheet(mw)), before);
     QCOMPARE(pane(mw), QString());
     QVERIFY(!action(mw, "actionSave")->isEnabled());
+}
+
+// A calibration whose anchors run from full non-membership up gives the
+// negated set: legitimate, but said under the echo (and on standard error
+// in lumbo run), with the cases it puts at exactly 0.5. Rising calibrations
+// and other expressions write the echo alone.
+void TestCompute::calibration_direction_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("note");
+    // transform.csv: X = 5, 10, 0.
+    QTest::newRow("falling, one case at 0.5")
+        << "calibrate(X, 0, 5, 10)" << QStringList{"0.50", "0.05", "0.95"}
+        << "note: membership in Y falls as X rises (full membership at 0, none at 10); 1 case at "
+           "exactly 0.5 belongs to no truth table row";
+    QTest::newRow("falling, none at 0.5")
+        << "calibrate(X, 1, 6, 11)" << QStringList{"0.65", "0.08", "0.97"}
+        << "note: membership in Y falls as X rises (full membership at 1, none at 11)";
+    QTest::newRow("rising") << "calibrate(X, 10, 5, 0)" << QStringList{"0.50", "0.95", "0.05"}
+                            << QString();
+    QTest::newRow("falling inside another expression")
+        << "1 - calibrate(X, 10, 5, 0)" << QStringList{"0.50", "0.05", "0.95"} << QString();
+}
+
+void TestCompute::calibration_direction() {
+    QFETCH(QString, expression);
+    QFETCH(QStringList, values);
+    QFETCH(QString, note);
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    modal::answer(compute_answer("Y", expression));
+    run(mw, "actionCompute");
+    QCOMPARE(column_texts(mw, "Y"), values);
+    const QString echo =
+        "compute: Y = " + expression + "\n" + (note.isEmpty() ? QString() : note + "\n") + "\n";
+    QCOMPARE_TEXT(pane(mw), echo);
+
+    const ScriptRun script = run_script_in_folder("open \"" + fixture("transform.csv") +
+                                                  "\"\ncompute Y = " + expression + "\n");
+    QCOMPARE(script.run.err, note.isEmpty() ? QString() : "study.lumbo:2: " + note + "\n");
+    QCOMPARE(script.run.status, 0);
+    QVERIFY(script.wrote_output);
 }
 
 LUMBO_TEST_MAIN(TestCompute)

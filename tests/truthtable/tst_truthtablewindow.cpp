@@ -145,6 +145,7 @@ private slots:
     void fuzzy_table_with_case_labels();
     void undefined_pri_shows_a_space();
     void cumulative_percentages();
+    void delete_and_code_keeps_the_last_thresholds();
     void delete_and_code_data();
     void delete_and_code();
     void delete_and_code_sorted_by_outcome();
@@ -1205,6 +1206,35 @@ void TestTruthTableWindow::script_repeats_random_steps() {
         }
         script_gives_the_pane(mw, dir.path());
     }
+}
+
+// Delete and code opens with the thresholds last typed in the session, the
+// PRI cut included, also for the next truth table: a rerun that dropped one
+// would code another table.
+void TestTruthTableWindow::delete_and_code_keeps_the_last_thresholds() {
+    MainWindow mw;
+    open_data(mw, fixture("truthtable.csv"));
+    QStringList seen;
+    const auto read_fields = [&seen](QWidget* dialog) {
+        for (const char* name : {"delete_edit", "code_edit", "pri"})
+            seen << dialog->findChild<QLineEdit*>(name)->text();
+        modal::click(dialog, "ok");
+    };
+    run_truth_table(mw, select_variables("Y", {"A", "B", "C"}));
+    modal::answer(read_fields);
+    action(window_of(mw), "actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(seen, (QStringList{"1", ".8", ""}));
+
+    seen.clear();
+    modal::answer(code_delete("2", "0.75", "0.6"));
+    action(window_of(mw), "actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+    run_truth_table(mw, select_variables("Y", {"A", "B"}));
+    modal::answer(read_fields);
+    action(window_of(mw), "actionDelete_and_code")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE(seen, (QStringList{"2", "0.75", "0.6"}));
 }
 
 LUMBO_TEST_MAIN(TestTruthTableWindow)
