@@ -9,6 +9,7 @@
 #include "output/writer.h"
 #include "truthtable/batchtable.h"
 #include "truthtable/contradictions.h"
+#include "truthtable/printtable.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 
@@ -86,6 +87,8 @@ const char* const usage_text =
     "  --exclude-csa           also exclude the contradictory simplifying\n"
     "                          assumptions: the remainders the parsimonious\n"
     "                          solutions of both the outcome and its negation use\n"
+    "  --print-truth-table     write the coded truth table before each report, as\n"
+    "                          the truth table window's Send to output does\n"
     "  --max-primes N          stop, and write no report, when a minimisation finds\n"
     "                          more than N prime implicants (default 2000000,\n"
     "                          about 1 GiB of memory)\n"
@@ -128,6 +131,7 @@ struct Options {
     QString outcome;
     bool negate_outcome = false;
     bool extended = false;
+    bool print_truth_table = false;
     bool both_outcomes = false;
     bool exclude_csa = false;
     QString exclude;
@@ -176,7 +180,8 @@ std::uint64_t read_count(const QString& text, const QString& option) {
 const QStringList value_options{"outcome", "conditions", "case-id",    "freq", "cons",
                                 "expect",  "chart",      "output",     "max-primes",
                                 "pri",     "exclude"};
-const QStringList switch_options{"negate-outcome", "extended", "both-outcomes", "exclude-csa"};
+const QStringList switch_options{"negate-outcome", "extended", "both-outcomes", "exclude-csa",
+                                 "print-truth-table"};
 
 void add_options(QCommandLineParser& parser) {
     parser.addPositionalArgument("DATA", "the data file");
@@ -225,6 +230,7 @@ Options parse(const QStringList& args) {
     Options o;
     o.negate_outcome = parser.isSet("negate-outcome");
     o.extended = parser.isSet("extended");
+    o.print_truth_table = parser.isSet("print-truth-table");
     o.both_outcomes = parser.isSet("both-outcomes");
     o.exclude_csa = parser.isSet("exclude-csa");
     o.exclude = parser.value("exclude");
@@ -394,6 +400,7 @@ void run_analysis(const Options& o, ResultsSink& sink) {
 
     // With --both-outcomes the negation follows, as a user would run it next
     // in the same session.
+    ParsimoniousMemory memory;
     for (bool negated : o.both_outcomes ? std::vector<bool>{o.negate_outcome, !o.negate_outcome}
                                         : std::vector<bool>{o.negate_outcome}) {
         const std::string outcome = ((negated ? "~" : "") + o.outcome).toStdString();
@@ -414,6 +421,11 @@ void run_analysis(const Options& o, ResultsSink& sink) {
                 print_error("warning: " + QString::fromStdString(lost));
 
         const CodedTruthTable coded = code_truth_table(tt, path, thresholds);
+        if (o.print_truth_table) {
+            std::vector<TableRow> rows = table_rows(tt);
+            delete_and_code(rows, thresholds);
+            sink.append(truth_table_text(rows, tt, case_ids != nullptr));
+        }
         const int k = static_cast<int>(conditions.size());
         const Configurations held = coded_configurations(coded.table.rows, k);
         AnalysisExclusions excluded;
@@ -430,6 +442,7 @@ void run_analysis(const Options& o, ResultsSink& sink) {
         qca.prime_cap = o.max_primes;
         qca.check_prime_cap_first = true;
         qca.extended = o.extended;
+        qca.memory = &memory;
         qca.threshold_lines = threshold_lines(thresholds);
         qca.excluded = excluded.excluded;
         qca.exclusion_notes = excluded.notes;

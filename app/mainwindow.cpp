@@ -294,6 +294,7 @@ void MainWindow::on_actionNew_triggered() {
     ui->tableWidget->setColumnCount(0);
     selection_count->clear();
     set_modified(false);
+    record("new");
 }
 
 void MainWindow::on_actionQuit_triggered() {

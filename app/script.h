@@ -12,6 +12,7 @@
 
 #include "engine/chartcover.h"
 #include "truthtable/batchtable.h"
+#include "truthtable/contradictions.h"
 #include "truthtable/stringdata.h"
 #include "truthtable/truthtable.h"
 
@@ -128,6 +129,8 @@ struct ScriptContext {
     };
     std::deque<ChartAnswer> chart_answers;
     std::map<std::string, int> expected;
+    // The parsimonious solutions of the script's standard analyses.
+    ParsimoniousMemory parsimonious_memory;
 
     // The files save lines wrote, each with what it held before the first
     // of them (or that it did not exist), so that a refused line later on

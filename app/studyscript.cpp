@@ -137,13 +137,15 @@ void MainWindow::on_actionRun_Script_triggered() {
         return;
     }
     const QString text = QString::fromUtf8(file.readAll());
-    // A script that opens data replaces the sheet: the usual questions first.
+    // A script that opens data or starts a new sheet replaces the sheet: the
+    // usual questions first.
     std::vector<ScriptLine> lines;
     QString error;
     int error_line = 0;
     if (split_script(text, lines, error, error_line)) {
         for (const ScriptLine& line : lines)
-            if (starts_with(line, {"open"}) && !may_discard())
+            if ((starts_with(line, {"open"}) || (starts_with(line, {"new"}) && line.words.size() == 1)) &&
+                !may_discard())
                 return;
     }
     run_study_script(name, text);

@@ -46,6 +46,21 @@ void open(ScriptContext& c, const ScriptLine& line) {
     c.sheet_changed = false;
 }
 
+// new: File > New, an empty sheet that belongs to no file. Without it a
+// script recorded after File > New would replay its edits onto the data
+// file opened before.
+void new_sheet(ScriptContext& c, const ScriptLine& line) {
+    if (line.words.size() != 1)
+        throw ScriptError{"new takes nothing after it."};
+    c.sheet.load({}, {});
+    c.data_file.clear();
+    c.have_data = false;
+    c.opened = true;
+    c.have_table = false;
+    c.rows.clear();
+    c.sheet_changed = false;
+}
+
 // save FILE
 void save(ScriptContext& c, const ScriptLine& line) {
     if (line.words.size() != 2)
@@ -78,5 +93,6 @@ void save(ScriptContext& c, const ScriptLine& line) {
 
 void add_data_script_commands(ScriptCommands& commands) {
     commands.add({"open"}, open);
+    commands.add({"new"}, new_sheet);
     commands.add({"save"}, save);
 }

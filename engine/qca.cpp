@@ -246,7 +246,8 @@ void QCA::write_contradictions(const std::vector<Solution>& parsimonious) {
     const int k = static_cast<int>(coded.condition_names.size());
     std::vector<Cube> both;
     Configurations both_held;
-    if (!ParsimoniousMemory::session().remember(
+    if (!memory ||
+        !memory->remember(
             truth_table, excluded.empty() ? parsimonious : standard_parsimonious(coded, truth_table),
             coded_configurations(coded.rows, k), both, both_held) ||
         !extended)

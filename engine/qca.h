@@ -11,6 +11,7 @@
 #include <vector>
 
 class MinFun;
+class ParsimoniousMemory;
 class Solution;
 class StringData;
 class TTable;
@@ -93,6 +94,10 @@ public:
     // solutions, so that they cannot become simplifying assumptions; the
     // complex solution does not use remainders and is unchanged.
     std::vector<Configuration> excluded;
+    // The session's memory of parsimonious solutions, for the contradictory
+    // simplifying assumptions of a standard run; none: nothing is kept and
+    // no such section is written.
+    ParsimoniousMemory* memory = nullptr;
     // Lines written under the parsimonious section's cutoffs that say how the
     // excluded remainders were found (a tied chart behind them).
     QStringList exclusion_notes;

@@ -98,6 +98,12 @@ void delete_and_code(std::vector<TableRow>& rows, const CodingThresholds& thresh
                rows.end());
     for (TableRow& row : rows)
         row.outcome = coded_positive(row.raw, row.pri, thresholds) ? one : zero;
+    // The window then sorts its grid by raw consistency, highest first, in a
+    // stable sort that leaves the rows without one at the end: the rows are
+    // in the order a user sees (and prints) them.
+    std::stable_sort(rows.begin(), rows.end(), [](const TableRow& a, const TableRow& b) {
+        return a.raw && (!b.raw || *a.raw > *b.raw);
+    });
 }
 
 char outcome_code(const QString& text) {

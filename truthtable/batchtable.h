@@ -96,7 +96,8 @@ bool only_dashes(const TableRow& row);
 void minimize_induction(QCA& qca, bool write_cases);
 
 // Delete and code on the rows left: those with fewer cases than the
-// frequency threshold go, the others are coded "1" or "0" by coded_positive().
+// frequency threshold go, the others are coded "1" or "0" by coded_positive()
+// and put in the window's order after it, by raw consistency, highest first.
 void delete_and_code(std::vector<TableRow>& rows, const CodingThresholds& thresholds);
 
 // The cells of a row the user can edit and the minimisation reads.

@@ -193,11 +193,6 @@ AnalysisExclusions analysis_exclusions(TruthTable& tt, const CodedTable& coded,
     return result;
 }
 
-ParsimoniousMemory& ParsimoniousMemory::session() {
-    static ParsimoniousMemory memory;
-    return memory;
-}
-
 bool ParsimoniousMemory::remember(const TruthTable& tt, const std::vector<Solution>& solutions,
                                   const Configurations& held, std::vector<Cube>& both_cubes,
                                   Configurations& both_held) {

@@ -70,7 +70,9 @@ AnalysisExclusions analysis_exclusions(TruthTable& tt, const CodedTable& coded,
 
 // The parsimonious solutions a session has found, to tell the contradictory
 // simplifying assumptions once an outcome and its negation have both been
-// minimised on the same conditions and cases.
+// minimised on the same conditions and cases. Each session keeps its own (the
+// desktop's truth table window, a script's run, one lumbo analyze), so that a
+// script run in the desktop writes what lumbo run writes.
 class ParsimoniousMemory {
 public:
     // Remembers the parsimonious solutions of `tt`'s outcome (replacing an
@@ -80,10 +82,6 @@ public:
     bool remember(const TruthTable& tt, const std::vector<Solution>& solutions,
                   const Configurations& held, std::vector<Cube>& both_cubes,
                   Configurations& both_held);
-
-    static ParsimoniousMemory& session();
-    // Forgets every run (a test starting a fresh session).
-    void forget() { runs.clear(); }
 
 private:
     struct Run {

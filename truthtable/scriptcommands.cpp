@@ -2,6 +2,7 @@
 // answers for the minimisation and the analyses.
 
 #include "app/script.h"
+#include "truthtable/printtable.h"
 #include "data/sheet.h"
 #include "data/variablechecks.h"
 #include "engine/crpitbl.h"
@@ -293,6 +294,7 @@ void run_analysis(ScriptContext& c, const CodedTruthTable& coded,
     QCA qca(choices, writer, coded.table, c.table, c.case_ids.get(), coded.consistency_cutoff,
             coded.frequency_cutoff);
     qca.extended = c.extended;
+    qca.memory = &c.parsimonious_memory;
     if (c.thresholds)
         qca.threshold_lines = threshold_lines(*c.thresholds);
     minimize(qca);
@@ -305,6 +307,15 @@ void need_truth_table(const ScriptContext& c, const QString& command) {
     if (c.induction)
         throw ScriptError{"the table of analytic induction is run by run induction; " + command +
                           " needs a truth table line first."};
+}
+
+// print truth table: the window's Send to output, the rows as they stand.
+void print_truth_table(ScriptContext& c, const ScriptLine& line) {
+    if (line.words.size() != 3)
+        throw ScriptError{"print truth table takes nothing after it."};
+    c.need_table("print truth table");
+    need_truth_table(c, "print truth table");
+    c.sink.append(truth_table_text(c.rows, c.table, c.case_ids != nullptr));
 }
 
 // run induction: the truth table window's Run on the table of analytic
@@ -447,4 +458,5 @@ void add_truth_table_script_commands(ScriptCommands& commands) {
     commands.add({"expect"}, expect);
     commands.add({"standard", "analyses"}, standard_analyses);
     commands.add({"extended"}, extended);
+    commands.add({"print", "truth", "table"}, print_truth_table);
 }

@@ -1,5 +1,7 @@
 #include "truthtable/truthtablewindow.h"
 
+#include "truthtable/printtable.h"
+
 #include "app/mainwindow.h"
 #include "app/numstrtablewidgetitem.h"
 #include "app/placement.h"
@@ -101,6 +103,7 @@ void TruthTableWindow::init(MainWindow* mw, TruthTable* tt, StringData* sd, bool
     extra_codes = std::move(extra);
     ui->specifyAnalysis->setText(analysis_mode ? "Run" : "Specify Analysis");
     ui->standardAnalyses->setVisible(!analysis_mode);
+    ui->sendToOutput->setVisible(!analysis_mode);
     ui->excludeContradictory->setVisible(!analysis_mode);
     ui->actionDelete_and_code->setText(analysis_mode ? "Delete..." : "Delete and code...");
     const BusyCursor busy;
@@ -616,6 +619,7 @@ void TruthTableWindow::on_standardAnalyses_clicked() {
 void TruthTableWindow::prepare(QCA& qca, const CodedTable& coded, bool exclusions,
                                QStringList* script_words) {
     qca.extended = main_window->extended_reports();
+    qca.memory = &parsimonious_memory;
     if (typed_thresholds)
         qca.threshold_lines = threshold_lines(*typed_thresholds);
     if (!exclusions)
@@ -650,6 +654,12 @@ void TruthTableWindow::prepare(QCA& qca, const CodedTable& coded, bool exclusion
         }
     }
     qca.excluded.assign(excluded.begin(), excluded.end());
+}
+
+// The coded table as text in the pane, for a paper's appendix.
+void TruthTableWindow::on_sendToOutput_clicked() {
+    main_window->output(truth_table_text(grid_rows(), *truth_table, string_data != nullptr));
+    main_window->record("print truth table");
 }
 
 void TruthTableWindow::on_specifyAnalysis_clicked() {

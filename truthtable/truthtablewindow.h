@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include "truthtable/batchtable.h"
+#include "truthtable/contradictions.h"
 
 #include <optional>
 #include <set>
@@ -64,6 +65,7 @@ public slots:
     void on_reset_clicked();
     void on_cancel_clicked();
     void on_standardAnalyses_clicked();
+    void on_sendToOutput_clicked();
     void on_specifyAnalysis_clicked();
     void on_tableWidget_itemSelectionChanged();
     void on_actionDelete_current_row_triggered();
@@ -131,6 +133,8 @@ private:
     // The fields of the last Delete and code of the session, whatever the
     // table, which the dialog opens with; empty before the first.
     QStringList last_threshold_texts;
+    // The parsimonious solutions of this session's standard analyses.
+    ParsimoniousMemory parsimonious_memory;
     std::set<Configuration> excluded_rows;
     int exclude_column = -1;
     // Set while the window itself writes cells, which are not the user's

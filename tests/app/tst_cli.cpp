@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -226,7 +227,6 @@ void desktop_run(MainWindow& mw, const Choices& c, const QString& outcome, int p
 // negated outcome's run after it, when asked). With `script`, the session's
 // study script is saved there through File > Save Script.
 QString desktop_report(const Choices& c, int pick = 0, const QString& script = QString()) {
-    ParsimoniousMemory::session().forget();
     MainWindow mw;
     mw.findChild<QAction*>("actionExtended_Reports")->setChecked(c.extended);
     open_data(mw, fixture(c.file));
@@ -363,6 +363,8 @@ private slots:
     void sections_of_no_chart_carry_no_ambiguity();
     void negated_outcome_keeps_case_labels();
     void tied_chart_behind_an_exclusion_is_said();
+    void run_script_is_a_session_of_its_own();
+    void headless_program();
     void refusals_data();
     void refusals();
     void left_out_cases_are_warned_data();
@@ -805,6 +807,68 @@ void TestCommandLine::tied_chart_behind_an_exclusion_is_said() {
     QVERIFY2(parts[1].contains("consistency cutoff: 1\n" + note), qPrintable(parts[1]));
     QVERIFY(!parts[0].contains("note:") && !parts[2].contains("note:"));
     QVERIFY(!lumbo(args).out.contains("note:"));
+}
+
+// The desktop's session has minimised ~SURV and SURV; a script run in it
+// that minimises SURV alone knows nothing of them, as lumbo run does not.
+void TestCommandLine::run_script_is_a_session_of_its_own() {
+    const QStringList lipset{"DEV", "URB", "LIT", "IND", "STB"};
+    const Choices c{"lipset_fuzzy.csv", "~SURV", lipset, "", {}, "", "", First, "", true};
+    MainWindow mw;
+    mw.findChild<QAction*>("actionExtended_Reports")->setChecked(true);
+    open_data(mw, fixture(c.file));
+    desktop_run(mw, c, "~SURV", 0);
+    desktop_run(mw, c, "SURV", 0);
+    const QString before = mw.findChild<QPlainTextEdit*>("results")->toPlainText();
+    QVERIFY(before.contains("contradictory simplifying assumptions: "));
+
+    QTemporaryDir dir;
+    const QString script = dir.filePath("study.lumbo");
+    QVERIFY(write_text(script, "open \"" + fixture(c.file) +
+                                   "\"\nextended on\ntruth table SURV conditions " +
+                                   lipset.join(' ') + "\ndelete and code\nstandard analyses\n"));
+    const QString alone = run_script(script, dir.filePath("out.txt"));
+    QVERIFY(!alone.isEmpty());
+    QVERIFY(!alone.contains("contradictory simplifying assumptions"));
+    modal::answer(modal::choose_file(script));
+    modal::answer(modal::press_button(QMessageBox::Discard)); // the results need no saving
+    mw.findChild<QAction*>("actionRun_Script")->trigger();
+    QVERIFY(modal::wait_done());
+    QCOMPARE_TEXT(mw.findChild<QPlainTextEdit*>("results")->toPlainText().mid(before.size()), alone);
+}
+
+// lumbo-cli links none of the desktop's libraries and answers as lumbo does.
+void TestCommandLine::headless_program() {
+    const Run libraries = run_process("ldd", {LUMBO_CLI_BINARY});
+    QCOMPARE(libraries.status, 0);
+    QVERIFY(libraries.out.contains("libQt5Core"));
+    for (const char* library : {"libQt5Widgets", "libQt5Gui", "libQt5WebEngine"})
+        QVERIFY2(!libraries.out.contains(library), library);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    const QStringList analyze{"analyze", fixture("lipset_fuzzy.csv"), "--outcome", "SURV",
+                              "--conditions", "DEV,URB,LIT,IND,STB", "--case-id", "case",
+                              "--extended", "--both-outcomes"};
+    const Run desktop = lumbo(analyze);
+    const Run headless = run_process(LUMBO_CLI_BINARY, analyze, env);
+    QCOMPARE(headless.status, 0);
+    QCOMPARE_TEXT(headless.out, desktop.out);
+
+    QTemporaryDir dir;
+    const QString script = dir.filePath("study.lumbo");
+    QVERIFY(write_text(script, "open \"" + fixture("halves.csv") +
+                                   "\"\ntruth table Y conditions A B\ndelete and code\n"
+                                   "standard analyses\n"));
+    const Run run = lumbo({"run", script});
+    const Run headless_run = run_process(LUMBO_CLI_BINARY, {"run", script}, env);
+    QCOMPARE(headless_run.status, 0);
+    QCOMPARE(headless_run.err, run.err);
+    QCOMPARE_TEXT(headless_run.out, run.out);
+
+    const Run nothing = run_process(LUMBO_CLI_BINARY, {}, env);
+    QCOMPARE(nothing.status, 2);
+    QVERIFY(nothing.err.startsWith("lumbo-cli runs lumbo's commands without the desktop"));
 }
 
 void TestCommandLine::report_into_a_file() {

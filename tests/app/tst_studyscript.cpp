@@ -7,6 +7,7 @@
 #include "modal.h"
 #include "process.h"
 #include "sheet.h"
+#include "studysteps.h"
 #include "truthtable/truthtablewindow.h"
 
 #include <QAction>
@@ -47,7 +48,7 @@ class TestStudyScript : public QObject {
 
 private slots:
     void init() { modal::reset(); }
-    void cleanup() { QVERIFY(modal::unexpected().isEmpty()); }
+    void cleanup() { QCOMPARE(modal::unexpected(), QStringList()); }
 
     void words_read_back_data();
     void words_read_back();
@@ -56,6 +57,7 @@ private slots:
     void run_script_in_the_desktop();
     void refused_script_changes_nothing();
     void run_script_warns_of_cases_left_out();
+    void new_sheet_is_recorded();
     void cancelled_analysis_is_not_recorded();
     void script_sets_extended_reports();
 };
@@ -178,6 +180,62 @@ void TestStudyScript::run_script_warns_of_cases_left_out() {
     QVERIFY(modal::wait_done());
     QCOMPARE(mw.statusBar()->currentMessage(),
              warnings.trimmed().split('\n').join("; "));
+}
+
+// File > New is a line of the script: after an Open, the sheet built by
+// hand replays as built, not onto the data file opened before.
+void TestStudyScript::new_sheet_is_recorded() {
+    QTemporaryDir dir;
+    MainWindow mw;
+    mw.show();
+    trigger(mw, "actionNew");
+    modal::answer(modal::enter_text("X"));
+    trigger(mw, "actionAddVariable");
+    QVERIFY(modal::wait_done());
+    modal::answer(modal::enter_int(3));
+    trigger(mw, "actionAddCases");
+    QVERIFY(modal::wait_done());
+    type_into_cell(sheet(mw), 0, 0, "1");
+    type_into_cell(sheet(mw), 1, 0, "0");
+    type_into_cell(sheet(mw), 2, 0, "0.4");
+    modal::answer(steps::descriptives({"X"}));
+    trigger(mw, "actionDescriptives");
+    QVERIFY(modal::wait_done());
+    const QString script = dir.filePath("study.lumbo");
+    modal::answer(modal::choose_file(script));
+    trigger(mw, "actionSave_Script");
+    QVERIFY(modal::wait_done());
+    const QString text = QString::fromUtf8(file_bytes(script));
+    QVERIFY2(text.startsWith("new\nadd variable X\nadd cases 3\nset 1 X 1\n"), qPrintable(text));
+    const Run run = run_lumbo({"run", script});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.contains("X"));
+    QCOMPARE(run.out, pane(mw));
+
+    // The same after an Open: the script opens the file, then starts anew.
+    MainWindow after_open;
+    after_open.show();
+    open_data(after_open, fixture("crisp.csv"));
+    trigger(after_open, "actionNew");
+    modal::answer(modal::enter_text("X"));
+    trigger(after_open, "actionAddVariable");
+    QVERIFY(modal::wait_done());
+    modal::answer(modal::enter_int(1));
+    trigger(after_open, "actionAddCases");
+    QVERIFY(modal::wait_done());
+    type_into_cell(sheet(after_open), 0, 0, "0.7");
+    modal::answer(steps::descriptives({"X"}));
+    trigger(after_open, "actionDescriptives");
+    QVERIFY(modal::wait_done());
+    const QString second = dir.filePath("after open.lumbo");
+    modal::answer(modal::choose_file(second));
+    trigger(after_open, "actionSave_Script");
+    QVERIFY(modal::wait_done());
+    QVERIFY(QString::fromUtf8(file_bytes(second)).contains("\nnew\n"));
+    const Run again = run_lumbo({"run", second});
+    QCOMPARE(again.status, 0);
+    QCOMPARE(again.out, pane(after_open));
 }
 
 // A refused line shows the script and the line, and the sheet and the pane

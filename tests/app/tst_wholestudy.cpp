@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -28,6 +29,17 @@ QTableWidget* sheet(MainWindow& mw) { return mw.findChild<QTableWidget*>("tableW
 QString pane(MainWindow& mw) { return mw.findChild<QPlainTextEdit*>("results")->toPlainText(); }
 
 // Runs a menu action with one queued answer per dialog it opens.
+// Whether standard error holds nothing but what the script's lines warn of
+// (cases a truth table leaves out), each naming its line.
+bool only_warnings(const QString& err, const QString& script) {
+    const QRegularExpression warning("^" + QRegularExpression::escape(script) +
+                                     ":\\d+: (warning|note): ");
+    for (const QString& line : err.split('\n', Qt::SkipEmptyParts))
+        if (!warning.match(line).hasMatch())
+            return false;
+    return true;
+}
+
 void run(MainWindow& mw, const char* action, const QList<modal::Answer>& answers) {
     for (const modal::Answer& a : answers)
         modal::answer(a);
@@ -151,7 +163,7 @@ void TestWholeStudy::desktop_script_and_run_agree() {
     // The saved data file is written again by the script: start without it.
     QVERIFY(QFile::remove(saved));
     const Run process = run_lumbo({"run", script});
-    QCOMPARE(process.err, QString());
+    QVERIFY2(only_warnings(process.err, script), qPrintable(process.err));
     QCOMPARE(process.status, 0);
     QCOMPARE_TEXT(process.out, desktop);
     QVERIFY(QFile::exists(saved));
@@ -268,7 +280,7 @@ void TestWholeStudy::random_steps_agree() {
         const QString why = steps_done.join("; ") + " | boxes: " + boxes.join("; ");
 
         const Run process = run_lumbo({"run", script});
-        QVERIFY2(process.err.isEmpty(), qPrintable(process.err + " after " + why));
+        QVERIFY2(only_warnings(process.err, script), qPrintable(process.err + " after " + why));
         QCOMPARE(process.status, 0);
         QVERIFY2(process.out == pane(mw), qPrintable(why));
 

@@ -54,7 +54,7 @@ void TestInstall::initTestCase() {
 void TestInstall::installed_files_data() {
     QTest::addColumn<QString>("path");
     for (const char* path :
-         {"/usr/bin/lumbo", "/usr/share/applications/lumbo.desktop",
+         {"/usr/bin/lumbo", "/usr/bin/lumbo-cli", "/usr/share/applications/lumbo.desktop",
           "/usr/share/icons/hicolor/scalable/apps/lumbo.svg",
           "/usr/share/icons/hicolor/256x256/apps/lumbo.png",
           "/usr/share/metainfo/org.qca.lumbo.metainfo.xml", "/usr/share/mime/packages/lumbo.xml",
@@ -162,7 +162,8 @@ void TestInstall::debian_package() {
 
     const Run contents = run_process("dpkg-deb", {"-c", deb});
     QCOMPARE(contents.status, 0);
-    for (const char* path : {"./usr/bin/lumbo", "./usr/share/applications/lumbo.desktop",
+    for (const char* path : {"./usr/bin/lumbo", "./usr/bin/lumbo-cli",
+                             "./usr/share/applications/lumbo.desktop",
                              "./usr/share/metainfo/org.qca.lumbo.metainfo.xml",
                              "./usr/share/man/man1/lumbo.1",
                              "./usr/share/doc/lumbo/script.md", "./usr/share/doc/lumbo/copyright",

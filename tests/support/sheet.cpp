@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTextStream>
 #include <QtTest>
@@ -52,7 +53,8 @@ void type_into_cell(QTableWidget* table, int row, int column, const QString& tex
     table->setCurrentCell(row, column);
     table->edit(table->currentIndex());
     // The editor just opened; those closed before are hidden until deleted.
-    QLineEdit* editor = nullptr;
+    // Guarded: committing the text may delete the editor at once.
+    QPointer<QLineEdit> editor;
     for (auto* e : table->viewport()->findChildren<QLineEdit*>())
         if (e->isVisible())
             editor = e;
@@ -64,5 +66,5 @@ void type_into_cell(QTableWidget* table, int row, int column, const QString& tex
         QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate writes the text back once the event loop runs.
-    QTRY_VERIFY(!editor->isVisible());
+    QTRY_VERIFY(!editor || !editor->isVisible());
 }

@@ -146,6 +146,7 @@ private slots:
     void undefined_pri_shows_a_space();
     void cumulative_percentages();
     void delete_and_code_keeps_the_last_thresholds();
+    void send_to_output_prints_the_rows();
     void delete_and_code_data();
     void delete_and_code();
     void delete_and_code_sorted_by_outcome();
@@ -1235,6 +1236,118 @@ void TestTruthTableWindow::delete_and_code_keeps_the_last_thresholds() {
     action(window_of(mw), "actionDelete_and_code")->trigger();
     QVERIFY(modal::wait_done());
     QCOMPARE(seen, (QStringList{"2", "0.75", "0.6"}));
+}
+
+// Send to output writes the grid as it stands: on random fuzzy data, each
+// printed row holds the cells of its grid row (read at the header's column
+// positions) and the labels its cases button shows; the recorded script
+// prints the same, and lumbo analyze --print-truth-table too.
+void TestTruthTableWindow::send_to_output_prints_the_rows() {
+    QRandomGenerator random(20261214);
+    for (int round = 0; round < 6; ++round) {
+        const int k = 2 + round % 3;
+        const int n = 8 + static_cast<int>(random.bounded(30));
+        QTemporaryDir dir;
+        const QString data = dir.filePath("random.csv");
+        {
+            QStringList lines{"name"};
+            for (int j = 0; j < k; ++j)
+                lines[0] += QString(",C%1").arg(j);
+            lines[0] += ",Y";
+            for (int c = 0; c < n; ++c) {
+                QString line = QString("case %1").arg(c);
+                for (int j = 0; j <= k; ++j)
+                    line += "," + QString::number(random.bounded(101) / 100.0);
+                lines << line;
+            }
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write((lines.join('\n') + '\n').toUtf8());
+        }
+        QStringList conditions;
+        for (int j = 0; j < k; ++j)
+            conditions << QString("C%1").arg(j);
+        const QString frequency = round < 2 ? "1" : "2";
+        const QString consistency = round % 2 ? "0.7" : "0.8";
+
+        MainWindow mw;
+        open_data(mw, data);
+        run_truth_table(mw, select_variables("Y", conditions, "name"));
+        TruthTableWindow& window = window_of(mw);
+        modal::answer(code_delete(frequency, consistency));
+        action(window, "actionDelete_and_code")->trigger();
+        QVERIFY(modal::wait_done());
+        QTableWidget* t = grid(mw);
+        if (round == 5 && t->rowCount() > 1) {
+            // A row deleted and a code typed over by hand.
+            t->setCurrentCell(0, 0);
+            action(window, "actionDelete_current_row")->trigger();
+        }
+        window.findChild<QPushButton*>("sendToOutput")->click();
+        const QString pane = mw.findChild<QPlainTextEdit*>("results")->toPlainText();
+        QStringList lines = pane.split('\n');
+        QCOMPARE(lines.value(0), QString("--- TRUTH TABLE ---"));
+        const QString header = lines.value(1);
+        QCOMPARE(header.simplified(), conditions.join(' ') + " OUT n raw PRI SYM cases");
+        QStringList words = header.simplified().split(' ');
+        std::vector<int> start;
+        int from = 0;
+        for (const QString& word : words) {
+            from = header.indexOf(word, from);
+            start.push_back(from);
+            from += word.size();
+        }
+        const auto cell = [&](const QString& line, int c) {
+            const int end = c + 1 < static_cast<int>(start.size()) ? start[c + 1] : line.size();
+            return line.mid(start[c], end - start[c]).trimmed();
+        };
+        const auto column = [t](const QString& name) {
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (t->horizontalHeaderItem(c)->text() == name)
+                    return c;
+            return -1;
+        };
+        const auto text = [t](int r, int c) {
+            return c >= 0 && t->item(r, c) ? t->item(r, c)->text().trimmed() : QString();
+        };
+        QCOMPARE(lines.size(), t->rowCount() + 4); // the heading, header, blank line, end
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString line = lines[r + 2];
+            QStringList expected;
+            for (int j = 0; j < k; ++j)
+                expected << text(r, j);
+            expected << text(r, column("Y")) << text(r, column("number"))
+                     << text(r, column("raw consist.")) << text(r, column("PRI consist."))
+                     << text(r, column("SYM consist"));
+            QStringList labels;
+            if (QWidget* button = t->cellWidget(r, column("cases"))) {
+                const int row = button->property("row").toInt();
+                for (const std::string& label : mw.get_truth_table().rows[row].cases)
+                    labels << QString::fromStdString(label);
+            }
+            expected << labels.join(", ");
+            QStringList printed;
+            for (int c = 0; c < static_cast<int>(start.size()); ++c)
+                printed << cell(line, c);
+            QCOMPARE(printed, expected);
+        }
+
+        // The script the session recorded prints the same.
+        const QString script = dir.filePath("study.lumbo");
+        modal::answer(modal::choose_file(script));
+        mw.findChild<QAction*>("actionSave_Script")->trigger();
+        QVERIFY(modal::wait_done());
+        const Run run = run_lumbo({"run", script});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, pane);
+        if (round == 5)
+            continue;
+        const Run analyze = run_lumbo({"analyze", data, "--outcome", "Y", "--conditions",
+                                       conditions.join(','), "--case-id", "name", "--freq",
+                                       frequency, "--cons", consistency, "--print-truth-table"});
+        QCOMPARE(analyze.status, 0);
+        QVERIFY2(analyze.out.startsWith(pane), qPrintable(analyze.out));
+    }
 }
 
 LUMBO_TEST_MAIN(TestTruthTableWindow)
