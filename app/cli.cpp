@@ -500,8 +500,17 @@ int run_study(const QStringList& args) {
         std::fflush(stderr);
         return status;
     };
-    if (!parser.parse(QStringList{"lumbo run"} + args))
-        return fail(parser.errorText() + ".", 2);
+    if (!parser.parse(QStringList{"lumbo run"} + args)) {
+        // The parser's own sentence ends in a period already.
+        QString message = parser.errorText();
+        if (!message.endsWith('.'))
+            message += '.';
+        return fail(message, 2);
+    }
+    // A second --output would silently win over the first, as analyze
+    // refuses it.
+    if (parser.values(output_option).size() > 1)
+        return fail("option --output is given twice.", 2);
     if (parser.positionalArguments().size() != 1)
         return fail("give one script (lumbo run SCRIPT [--output FILE]).", 2);
     const QString script = parser.positionalArguments()[0];
@@ -514,7 +523,7 @@ int run_study(const QStringList& args) {
         return fail("cannot read \"" + script + "\": " +
                         (QFileInfo::exists(script) ? "could not open file." : "no such file."),
                     1);
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = script_file_text(file.readAll());
     QString error;
     bool refused = false;
     QStringList warnings;

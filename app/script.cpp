@@ -10,7 +10,12 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <unistd.h>
 
 QString ScriptLine::rest_after(int word) const {
     if (word <= 0)
@@ -189,16 +194,70 @@ QString script_number_text(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+ScriptContext::~ScriptContext() {
+    // A script that stopped without its end being reached changed nothing.
+    restore_saved_files();
+}
+
+QString ScriptContext::keep_before_saving(const QString& path) {
+    const QFileInfo info(path);
+    // The save writes through a link to the file it points at.
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    if (!QFileInfo::exists(target)) {
+        saved_files.push_back({target, QString()});
+        return QString();
+    }
+    // The old file gets a second name beside it: nothing is read or copied,
+    // and replacing the first name leaves the file under the second whole.
+    // Where the file system has no such names, a copy is made; a file that
+    // cannot be copied is not written over.
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString base = "." + QFileInfo(target).fileName() + ".kept";
+    QString kept;
+    for (int i = 0; kept.isEmpty() && i < 1000; ++i) {
+        const QString candidate =
+            QDir(folder).filePath(i == 0 ? base : base + QString::number(i));
+        if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
+            continue;
+        const QByteArray from = QFile::encodeName(target);
+        const QByteArray to = QFile::encodeName(candidate);
+        if (::link(from.constData(), to.constData()) == 0) {
+            kept = candidate;
+            break;
+        }
+        if (errno == EEXIST)
+            continue;
+        QFile copy(target);
+        if (!copy.copy(candidate))
+            return "the file there could not be kept for putting back should a later line be "
+                   "refused (" + copy.errorString() + "), so it was not written over.";
+        kept = candidate;
+    }
+    if (kept.isEmpty())
+        return "the file there could not be kept for putting back should a later line be "
+               "refused, so it was not written over.";
+    saved_files.push_back({target, kept});
+    return QString();
+}
+
 void ScriptContext::restore_saved_files() {
     for (auto f = saved_files.rbegin(); f != saved_files.rend(); ++f) {
-        if (!f->existed) {
+        if (f->kept.isEmpty()) {
             QFile::remove(f->path);
             continue;
         }
-        QSaveFile file(f->path);
-        if (file.open(QIODevice::WriteOnly) && file.write(f->before) == f->before.size())
-            file.commit();
+        // The kept file takes its old name back in one step.
+        const QByteArray from = QFile::encodeName(f->kept);
+        const QByteArray to = QFile::encodeName(f->path);
+        ::rename(from.constData(), to.constData());
     }
+    saved_files.clear();
+}
+
+void ScriptContext::forget_saved_files() {
+    for (const SavedFile& f : saved_files)
+        if (!f.kept.isEmpty())
+            QFile::remove(f.kept);
     saved_files.clear();
 }
 
@@ -276,6 +335,11 @@ void run_line(ScriptContext& context, const ScriptLine& line) {
 
 } // namespace
 
+QString script_file_text(const QByteArray& bytes) {
+    // The overload taking the array alone would stop at the first NUL.
+    return QString::fromUtf8(bytes.constData(), bytes.size());
+}
+
 bool split_script(const QString& text, std::vector<ScriptLine>& lines, QString& error,
                   int& error_line) {
     const QStringList raw = text.split(QLatin1Char('\n'));
@@ -285,6 +349,13 @@ bool split_script(const QString& text, std::vector<ScriptLine>& lines, QString& 
         line.text = raw[i];
         if (line.text.endsWith(QLatin1Char('\r')))
             line.text.chop(1);
+        // A NUL is no text: a file holding one is damaged or no script, and
+        // what follows it must not be left out without a word.
+        if (line.text.contains(QChar(0))) {
+            error = "the line holds a NUL byte; a script is plain text.";
+            error_line = line.number;
+            return false;
+        }
         if (!split_line(line.text, line)) {
             error = "a quote is not closed.";
             error_line = line.number;
@@ -305,14 +376,23 @@ bool run_script(ScriptContext& context, const QString& text, QString& error) {
     }
     for (const ScriptLine& line : lines) {
         context.line_number = line.number;
+        // Whatever stops a line, the files saved before it are put back.
+        QString message;
         try {
             run_line(context, line);
+            continue;
         } catch (const ScriptError& e) {
-            error = QString("%1:%2: %3").arg(context.script).arg(line.number).arg(e.message);
-            context.restore_saved_files();
-            return false;
+            message = e.message;
+        } catch (const std::bad_alloc&) {
+            message = "there is not enough memory for this line.";
+        } catch (const std::exception& e) {
+            message = "the line failed: " + QString::fromLocal8Bit(e.what()) + ".";
         }
+        error = QString("%1:%2: %3").arg(context.script).arg(line.number).arg(message);
+        context.restore_saved_files();
+        return false;
     }
+    context.forget_saved_files();
     return true;
 }
 

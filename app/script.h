@@ -48,6 +48,10 @@ struct ScriptLine {
     QString text;                       // the whole line as written
 };
 
+// The text of a script file's bytes, every byte of them: a NUL byte stays in
+// the text (split_script() refuses its line) rather than ending it.
+QString script_file_text(const QByteArray& bytes);
+
 // Splits a script into its lines that hold a command. False on a line whose
 // quotes do not close, with `error` naming the line.
 bool split_script(const QString& text, std::vector<ScriptLine>& lines, QString& error,
@@ -132,15 +136,22 @@ struct ScriptContext {
     // The parsimonious solutions of the script's standard analyses.
     ParsimoniousMemory parsimonious_memory;
 
-    // The files save lines wrote, each with what it held before the first
-    // of them (or that it did not exist), so that a refused line later on
-    // can put them back: a refused script leaves no file changed.
+    // The files save lines wrote, each with the name under which the file
+    // it replaced is kept until the script ends (or none when there was no
+    // file), so that a refused line later on can put them back: a refused
+    // script leaves no file changed. The old file is kept as it is on disk,
+    // never read into memory, so that a file of any size, or one the user
+    // may write but not read, comes back whole.
     struct SavedFile {
         QString path;
-        bool existed = false;
-        QByteArray before;
+        QString kept; // empty when the save made a new file
     };
     std::vector<SavedFile> saved_files;
+    ~ScriptContext();
+    // Before a save line first writes `path`: keeps the file there, if any,
+    // until the script ends. An empty text once done, else why the old file
+    // cannot be kept (the line is then refused before it writes anything).
+    QString keep_before_saving(const QString& path);
 
     // What the lines that ran warn of (cases a truth table leaves out, a
     // calibration whose membership falls), each with its line, for the front
@@ -156,6 +167,8 @@ struct ScriptContext {
     QStringList warning_lines() const;
     // Puts every file save lines wrote back as it was, last first.
     void restore_saved_files();
+    // The script ran to its end: the files kept for putting back go.
+    void forget_saved_files();
 
     // A file name of the script, absolute (relative ones start at the
     // script's folder).

@@ -136,7 +136,7 @@ void MainWindow::on_actionRun_Script_triggered() {
         QMessageBox::critical(this, "Error", "Could not open file");
         return;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = script_file_text(file.readAll());
     // A script that opens data or starts a new sheet replaces the sheet: the
     // usual questions first.
     std::vector<ScriptLine> lines;

@@ -151,8 +151,60 @@ int line_of(const QByteArray& bytes, int offset) {
     return static_cast<int>(std::count(bytes.constBegin(), bytes.constBegin() + offset, end)) + 1;
 }
 
-// The file's lines up to (not including) the first empty one. Lines end with
-// LF or CR LF; a file that yields a single line is taken to use bare CRs.
+// Whether the line leaves a quoted field open at its end, when `quoted`
+// tells whether one was open at its start: quotes and backslashes as
+// DataFile::split_fields() reads them.
+bool quote_open_after(const QString& line, bool quoted) {
+    const int n = line.size();
+    for (int i = 0; i < n; ++i) {
+        if (line[i] == QLatin1Char('\\'))
+            ++i;
+        else if (line[i] == QLatin1Char('"'))
+            quoted = !quoted; // "" inside quotes toggles twice
+    }
+    return quoted;
+}
+
+// A quoted field that runs over several lines (a spreadsheet's cell of
+// several lines) is one field: its lines are joined, each line break
+// becoming a blank. A quote that no later line closes is left as it was, so
+// that a stray quote does not swallow the rest of the file.
+void join_quoted_lines(QStringList& lines) {
+    QStringList joined;
+    int i = 0;
+    for (; i < lines.size(); ++i) {
+        if (!lines[i].contains(QLatin1Char('"')) || !quote_open_after(lines[i], false)) {
+            joined << lines[i];
+            continue;
+        }
+        bool quoted = true;
+        int last = i + 1;
+        for (; last < lines.size(); ++last) {
+            if (lines[last].contains(QLatin1Char('"')) || lines[last].contains(QLatin1Char('\\')))
+                quoted = quote_open_after(lines[last], quoted);
+            if (!quoted)
+                break;
+        }
+        // A quote no later line closes: no later line can open one that
+        // closes either, so the rest stays as it is.
+        if (last == lines.size())
+            break;
+        QString field = lines[i];
+        for (int j = i + 1; j <= last; ++j)
+            field += QLatin1Char(' ') + lines[j];
+        joined << field;
+        i = last;
+    }
+    if (joined.size() == i && i == lines.size())
+        return; // nothing joined
+    for (; i < lines.size(); ++i)
+        joined << lines[i];
+    lines = joined;
+}
+
+// The file's lines up to (not including) the first empty one outside a
+// quoted field. Lines end with LF or CR LF; a file that yields a single line
+// is taken to use bare CRs.
 QStringList data_lines(const QString& text, int& stop_line, int& lines_not_read) {
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(QLatin1Char('\n')))
@@ -162,6 +214,8 @@ QStringList data_lines(const QString& text, int& stop_line, int& lines_not_read)
             line.chop(1);
     if (lines.size() == 1)
         lines = lines.first().split(QLatin1Char('\r'));
+    if (text.contains(QLatin1Char('"')))
+        join_quoted_lines(lines);
 
     stop_line = 0;
     lines_not_read = 0;
@@ -523,8 +577,10 @@ void parse_line(const char* line, std::vector<std::string>& fields, char delimit
 }
 
 QString csv_field(const QString& text) {
+    // A line break outside quotes would end the case in the middle.
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\\')))
+        !text.contains(QLatin1Char('\\')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
         return text;
     QString escaped = text;
     escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));

@@ -71,14 +71,14 @@ void save(ScriptContext& c, const ScriptLine& line) {
     if (statfile::is_stat_file(path))
         throw ScriptError{"The data are saved as comma-separated text only; a file of that type "
                           "would be overwritten with it. Please choose a name ending in .csv."};
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
     const bool noted = std::any_of(c.saved_files.begin(), c.saved_files.end(),
-                                   [&](const ScriptContext::SavedFile& f) { return f.path == path; });
+                                   [&](const ScriptContext::SavedFile& f) { return f.path == target; });
     if (!noted) {
-        ScriptContext::SavedFile before{path, QFileInfo::exists(path), {}};
-        QFile old(path);
-        if (before.existed && old.open(QIODevice::ReadOnly))
-            before.before = old.readAll();
-        c.saved_files.push_back(before);
+        const QString refused = c.keep_before_saving(path);
+        if (!refused.isEmpty())
+            throw ScriptError{"cannot write \"" + line.words[1] + "\": " + refused};
     }
     QSaveFile file(path);
     // The old file stays whole until the new one is complete.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <map>
 #include <readstat.h>
 #include <utility>
@@ -55,6 +56,17 @@ QString key_text(readstat_value_t value) {
     return number_text(value);
 }
 
+// A cell holds one line: the line breaks of an open-text answer become
+// blanks, as a data file's quoted field over several lines gives them.
+QString one_line(QString text) {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
 struct Reading {
     DataText data;
     // The label set of each variable, by column; empty when it has none.
@@ -66,9 +78,15 @@ struct Reading {
 
 int on_metadata(readstat_metadata_t* metadata, void* context) {
     auto* reading = static_cast<Reading*>(context);
+    // The count the file declares is not trusted for memory: a damaged or
+    // hostile file may claim two billion cases in a few bytes. No more than
+    // 65,536 rows are reserved ahead; beyond them the rows grow as the
+    // cases are read, and a file that holds fewer cases than it declares
+    // is refused by the library.
     const int rows = readstat_get_row_count(metadata);
+    constexpr int reserved_at_most = 1 << 16;
     if (rows > 0)
-        reading->data.rows.reserve(static_cast<std::size_t>(rows));
+        reading->data.rows.reserve(static_cast<std::size_t>(std::min(rows, reserved_at_most)));
     return READSTAT_HANDLER_OK;
 }
 
@@ -99,7 +117,7 @@ int on_value(int case_index, readstat_variable_t* variable, readstat_value_t val
     if (column >= cells.size() || readstat_value_is_missing(value, variable))
         return READSTAT_HANDLER_OK;
     if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING)
-        cells[column] = QString::fromUtf8(readstat_string_value(value)).trimmed();
+        cells[column] = one_line(QString::fromUtf8(readstat_string_value(value))).trimmed();
     else
         cells[column] = number_text(value);
     return READSTAT_HANDLER_OK;

@@ -10,7 +10,9 @@
 
 #include <QJSEngine>
 #include <algorithm>
+#include <QLocale>
 #include <QRegularExpression>
+#include <new>
 
 namespace {
 
@@ -332,6 +334,10 @@ ComputedTexts compute_texts(const Sheet& sheet, QJSEngine& engine,
             continue;
         }
         const QJSValue value = evaluate_case(engine, function, text, b, c.values);
+        if (engine.isInterrupted()) {
+            computed.interrupted = true;
+            return computed;
+        }
         if (value.isError())
             computed.error = value.toString();
         computed.texts << cell_text(value);
@@ -361,7 +367,29 @@ ComputeCommand::ComputeCommand(const Sheet& sheet, const QString& target,
 
 ComputeCommand::~ComputeCommand() = default;
 
+QString expression_too_long_message(const QString& expression) {
+    return QString("The expression is %1 characters long; Compute takes expressions of at most "
+                   "%2 characters.")
+        .arg(expression.size())
+        .arg(max_expression_length);
+}
+
+QString compute_time_limit_message(int seconds) {
+    return QString("The expression did not finish within %1 seconds, the time limit of a "
+                   "Compute (%2 seconds, and 1 more for every %3 values it computes), so "
+                   "nothing was computed. It may hold a loop that never ends.")
+        .arg(seconds)
+        .arg(expression_time_base_seconds)
+        .arg(QLocale(QLocale::English).toString(evaluations_per_second_allowed));
+}
+
+QString compute_memory_message() {
+    return "The expression needs more memory than there is, so nothing was computed.";
+}
+
 QString ComputeCommand::check() {
+    if (expression.size() > max_expression_length)
+        return expression_too_long_message(expression);
     QStringList used = expression_names(expression);
     used << target;
     const QString shared = shared_name_message(sheet, used);
@@ -375,7 +403,7 @@ QString ComputeCommand::check() {
     if (!unusable.isEmpty())
         return unusable_name_message(unusable);
 
-    engine = std::make_unique<QJSEngine>();
+    engine = make_script_engine();
     QString error;
     if (!load_prelude(*engine, error))
         return error;
@@ -421,18 +449,38 @@ bool ComputeCommand::compute(
     failure.clear();
     const int rows = sheet.row_count();
     const unsigned long long total = static_cast<unsigned long long>(rows) * expressions.size();
-    for (const QString& e : expressions) {
-        const unsigned long long before = static_cast<unsigned long long>(rows) * results.size();
-        std::function<bool(int)> row_step;
-        if (step)
-            row_step = [&](int r) { return step(before + static_cast<unsigned long long>(r), total); };
-        ComputedTexts computed = compute_texts(sheet, *engine, e, names, columns, rows, row_step);
-        if (computed.cancelled)
-            return false;
-        failure = no_number_message(computed);
-        if (!failure.isEmpty())
-            return true;
-        results.push_back(std::move(computed.texts));
+    // One limit for the whole command: an expression that never ends is
+    // stopped, and the command refused, rather than the program frozen.
+    const int seconds = expression_time_limit_seconds(static_cast<long long>(total));
+    const EngineTimeLimit limit(*engine, seconds * 1000);
+    try {
+        for (const QString& e : expressions) {
+            const unsigned long long before =
+                static_cast<unsigned long long>(rows) * results.size();
+            std::function<bool(int)> row_step;
+            if (step)
+                row_step = [&](int r) {
+                    return step(before + static_cast<unsigned long long>(r), total);
+                };
+            ComputedTexts computed =
+                compute_texts(sheet, *engine, e, names, columns, rows, row_step);
+            if (computed.interrupted || limit.expired()) {
+                results.clear();
+                failure = compute_time_limit_message(seconds);
+                return true;
+            }
+            if (computed.cancelled)
+                return false;
+            failure = no_number_message(computed);
+            if (!failure.isEmpty())
+                return true;
+            results.push_back(std::move(computed.texts));
+        }
+    } catch (const std::bad_alloc&) {
+        // The engine gave up in the middle of its work: its state is not
+        // trusted any further, and the command is refused.
+        results.clear();
+        failure = compute_memory_message();
     }
     return true;
 }

@@ -56,6 +56,7 @@ struct ComputedTexts {
     QStringList texts;      // one per row, empty for a case with a missing input
     QString error;          // the engine's error text for a case, if one failed
     bool cancelled = false; // `step` asked to stop; the texts are incomplete
+    bool interrupted = false; // the engine was interrupted; the texts are incomplete
 };
 // Compiles the expression once and computes every row; `step`, when given,
 // is asked before each row and stops the work by returning false.

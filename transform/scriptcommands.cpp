@@ -55,6 +55,8 @@ void select_if(ScriptContext& c, const ScriptLine& line) {
     if (!problem.isEmpty())
         throw ScriptError{problem};
     command.judge();
+    if (!command.error().isEmpty())
+        throw ScriptError{command.error()};
     command.apply(c.sheet, c.sink);
 }
 
@@ -185,7 +187,14 @@ void delete_variable(ScriptContext& c, const ScriptLine& line) {
 void add_cases(ScriptContext& c, const ScriptLine& line) {
     if (line.words.size() != 3)
         throw ScriptError{"add cases takes the number of cases to add."};
-    c.sheet.add_rows(whole_number(line, 2, 1, max_cases_to_add, "the number of cases"));
+    const int count = whole_number(line, 2, 1, max_cases_to_add, "the number of cases");
+    // Each line is capped, and so is the sheet the lines build together.
+    if (count > max_sheet_cases - c.sheet.row_count())
+        throw ScriptError{QString("add cases would make the sheet %1 cases long; a sheet holds "
+                                  "at most %2 cases.")
+                              .arg(static_cast<long long>(c.sheet.row_count()) + count)
+                              .arg(max_sheet_cases)};
+    c.sheet.add_rows(count);
     c.sheet_changed = true;
 }
 

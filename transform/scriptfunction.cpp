@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QJSEngine>
 #include <QObject>
+#include <chrono>
 
 namespace {
 
@@ -18,6 +19,42 @@ public:
 };
 
 } // namespace
+
+std::unique_ptr<QJSEngine> make_script_engine() {
+    // Read by the engine when it starts; no other part of the program runs
+    // scripts in this engine, so the whole process can use the interpreter.
+    static const bool interpreter = [] {
+        qputenv("QV4_FORCE_INTERPRETER", "1");
+        return true;
+    }();
+    (void)interpreter;
+    return std::make_unique<QJSEngine>();
+}
+
+int expression_time_limit_seconds(long long evaluations) {
+    return expression_time_base_seconds +
+           static_cast<int>(evaluations / evaluations_per_second_allowed);
+}
+
+EngineTimeLimit::EngineTimeLimit(QJSEngine& engine, int milliseconds) : engine(engine) {
+    watch = std::thread([this, milliseconds] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return done; })) {
+            fired = true;
+            this->engine.setInterrupted(true);
+        }
+    });
+}
+
+EngineTimeLimit::~EngineTimeLimit() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    wake.notify_all();
+    watch.join();
+    engine.setInterrupted(false);
+}
 
 QJSValue script_function(QJSEngine& engine, const QString& expression,
                          const QStringList& parameters) {

@@ -10,8 +10,10 @@
 #include "transform/scriptfunction.h"
 
 #include <QJSEngine>
+#include <QLocale>
 
 #include <cmath>
+#include <new>
 
 ConditionVariables condition_variables(const Sheet& sheet,
                                        const std::vector<std::string>& numeric) {
@@ -170,6 +172,11 @@ SelectIfCommand::SelectIfCommand(const Sheet& sheet, const QString& condition)
 SelectIfCommand::~SelectIfCommand() = default;
 
 QString SelectIfCommand::check() {
+    if (condition.size() > max_expression_length)
+        return QString("The condition is %1 characters long; Select If takes conditions of at "
+                       "most %2 characters.")
+            .arg(condition.size())
+            .arg(max_expression_length);
     const QString shared = shared_name_message(sheet, expression_names(condition));
     if (!shared.isEmpty())
         return shared;
@@ -184,7 +191,7 @@ QString SelectIfCommand::check() {
     const QString unusable = unusable_name(sheet, condition);
     if (!unusable.isEmpty())
         return unusable_name_message(unusable);
-    engine = std::make_unique<QJSEngine>();
+    engine = make_script_engine();
     QString error;
     if (!load_prelude(*engine, error))
         return error;
@@ -194,13 +201,35 @@ QString SelectIfCommand::check() {
 
 bool SelectIfCommand::judge(
     const std::function<bool(unsigned long long, unsigned long long)>& step) {
+    failure.clear();
     const int rows = sheet.row_count();
-    std::function<bool(int)> row_step;
-    if (step)
-        row_step = [&](int r) {
-            return step(static_cast<unsigned long long>(r), static_cast<unsigned long long>(rows));
-        };
-    return condition_rows(*engine, condition, variables, sheet, rows, holds, row_step);
+    // One limit for the whole command, as for Compute.
+    const int seconds = expression_time_limit_seconds(rows);
+    const EngineTimeLimit limit(*engine, seconds * 1000);
+    const std::function<bool(int)> row_step = [&](int r) {
+        if (engine->isInterrupted())
+            return false;
+        return !step ||
+               step(static_cast<unsigned long long>(r), static_cast<unsigned long long>(rows));
+    };
+    bool judged = false;
+    try {
+        judged = condition_rows(*engine, condition, variables, sheet, rows, holds, row_step);
+    } catch (const std::bad_alloc&) {
+        failure = "The condition needs more memory than there is, so the selection is as it was.";
+    }
+    if (failure.isEmpty() && (limit.expired() || engine->isInterrupted()))
+        failure = QString("The condition did not finish within %1 seconds, the time limit of "
+                          "a Select If (%2 seconds, and 1 more for every %3 cases), so the "
+                          "selection is as it was. It may hold a loop that never ends.")
+                      .arg(seconds)
+                      .arg(expression_time_base_seconds)
+                      .arg(QLocale(QLocale::English).toString(evaluations_per_second_allowed));
+    if (!failure.isEmpty()) {
+        holds.clear();
+        return true;
+    }
+    return judged;
 }
 
 int SelectIfCommand::apply(Sheet& to, ResultsSink& sink) const {

@@ -67,8 +67,11 @@ public:
     // share), or an empty text.
     QString check();
     // Judges every case before the selection changes; false when `step`
-    // (done, total) stopped the work.
+    // (done, total) stopped the work. A condition that ran past the time
+    // limit or out of memory is refused with error(); nothing may then be
+    // applied.
     bool judge(const std::function<bool(unsigned long long, unsigned long long)>& step = nullptr);
+    const QString& error() const { return failure; }
     // Appends the report ("select cases if COND") and selects the cases the
     // condition holds for, deselecting the others. Returns how many are
     // selected.
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<QJSEngine> engine;
     ConditionVariables variables;
     std::vector<char> holds;
+    QString failure;
 };
 
 // Cases > Cancel Selection: every case selected again.

@@ -33,6 +33,11 @@ void MainWindow::on_actionSelect_If_triggered() {
             return progress.step(done, total);
         }))
         return;
+    if (!command.error().isEmpty()) {
+        progress.finish();
+        QMessageBox::critical(this, "Select If Problem", command.error());
+        return;
+    }
     progress.last_stage("Marking the cases...");
 
     record("select if " + script_expression(condition));

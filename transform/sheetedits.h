@@ -10,6 +10,9 @@ class Sheet;
 
 // The most cases one Add Cases adds.
 constexpr int max_cases_to_add = 1000000;
+// The most cases Add Cases lets a sheet grow to: far beyond any study's
+// cases, and well within the memory a sheet of a few variables takes.
+constexpr int max_sheet_cases = 10000000;
 
 // Variables > Add Variable: the refusal of the name (the "Invalid Variable"
 // box's text), or an empty text once the column is added; an empty sheet

@@ -377,6 +377,10 @@ private slots:
     void run_refusals_data();
     void run_refusals();
     void refused_script_keeps_files_it_saved();
+    void refused_script_puts_back_any_file_data();
+    void refused_script_puts_back_any_file();
+    void run_usage_refusals_data();
+    void run_usage_refusals();
     void version();
     void option_forms_data();
     void option_forms();
@@ -631,6 +635,43 @@ void TestCommandLine::run_refusals_data() {
     };
     for (const auto& step : table_steps)
         QTest::newRow(step.name) << step.script << step.message;
+
+    // What stopped a script without a word, or ended the program.
+    QTest::newRow("NUL byte")
+        << crisp + "compute Z = A" + QChar(0) + "\ntruth table Y conditions A B C\n"
+        << "study.lumbo:2: the line holds a NUL byte; a script is plain text.";
+    QTest::newRow("sheet beyond its size")
+        << QString("add cases 1000000\n").repeated(11)
+        << "study.lumbo:11: add cases would make the sheet 11000000 cases long; a sheet holds at "
+           "most 10000000 cases.";
+    const QString wide = "Math.max(1" + QString(",1").repeated(1000000) + ")";
+    QTest::newRow("expression of 2 MB")
+        << crisp + "compute Z = " + wide + "\n"
+        << "study.lumbo:2: The expression is 2000011 characters long; Compute takes expressions "
+           "of at most 10000 characters.";
+    const QString list = "[1" + QString(",1").repeated(1000000) + "].length > 0";
+    QTest::newRow("condition of 2 MB")
+        << crisp + "select if " + list + "\n"
+        << "study.lumbo:2: The condition is 2000014 characters long; Select If takes conditions "
+           "of at most 10000 characters.";
+    QTest::newRow("expression beyond memory")
+        << crisp + "compute Z = \"x\".repeat(Math.pow(2,30)).length\n"
+        << "study.lumbo:2: The expression needs more memory than there is, so nothing was "
+           "computed.";
+    QTest::newRow("condition beyond memory")
+        << crisp + "select if \"x\".repeat(Math.pow(2,30)).length > 0\n"
+        << "study.lumbo:2: The condition needs more memory than there is, so the selection is "
+           "as it was.";
+    QTest::newRow("expression that never ends")
+        << crisp + "compute Z = (function(){while(true){}})()\n"
+        << "study.lumbo:2: The expression did not finish within 10 seconds, the time limit of a "
+           "Compute (10 seconds, and 1 more for every 10,000 values it computes), so nothing was "
+           "computed. It may hold a loop that never ends.";
+    QTest::newRow("condition that never ends")
+        << crisp + "select if Function(\"for(;;){}\")()\n"
+        << "study.lumbo:2: The condition did not finish within 10 seconds, the time limit of a "
+           "Select If (10 seconds, and 1 more for every 10,000 cases), so the selection is as it "
+           "was. It may hold a loop that never ends.";
 }
 
 void TestCommandLine::run_refusals() {
@@ -666,6 +707,97 @@ void TestCommandLine::refused_script_keeps_files_it_saved() {
     QCOMPARE(lumbo({"run", dir.filePath("study.lumbo")}).status, 0);
     QVERIFY(file_bytes(dir.filePath("kept.csv")).startsWith("\"name\",\"A\",\"B\",\"C\",\"Y\",\"Z\"\n"));
     QVERIFY(QFile::exists(dir.filePath("made.csv")));
+}
+
+// The file a save line replaced comes back whole after a refused line, of
+// whatever size and whoever may read it, and so does its mode; no copy is
+// left beside it. The file of 2 GiB is sparse: it takes no room on disk.
+void TestCommandLine::refused_script_puts_back_any_file_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("permissions");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("message");
+    const int write_only = QFileDevice::WriteOwner;
+    const int usual = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QTest::newRow("2 GiB, refused line")
+        << (qint64(1) << 31) + 10 << usual << "truth table Y conditions A GDP"
+        << "there is no variable named GDP";
+    QTest::newRow("write-only, engine out of memory")
+        << qint64(20) << write_only << "compute W = \"x\".repeat(Math.pow(2,30)).length"
+        << "The expression needs more memory than there is, so nothing was computed.";
+}
+
+void TestCommandLine::refused_script_puts_back_any_file() {
+    QFETCH(qint64, size);
+    QFETCH(int, permissions);
+    QFETCH(QString, refused);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(fixture("crisp.csv"), dir.filePath("crisp.csv")));
+    const QString kept = dir.filePath("kept.csv");
+    const QByteArray end = "last bytes";
+    {
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size - end.size()));
+        QVERIFY(file.seek(size - end.size()));
+        QCOMPARE(file.write(end), qint64(end.size()));
+    }
+    QVERIFY(QFile::setPermissions(kept, QFileDevice::Permissions(permissions)));
+    QVERIFY(write_text(dir.filePath("study.lumbo"),
+                       "open crisp.csv\nsave kept.csv\ncompute Z = A * B\nsave kept.csv\n" +
+                           refused + "\n"));
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    const Run run = lumbo({"run", dir.filePath("study.lumbo")});
+    QCOMPARE(run.err, dir.filePath("study.lumbo") + ":5: " + message + "\n");
+    QCOMPARE(run.status, 1);
+    QCOMPARE(QFileInfo(kept).size(), size);
+    // Owner, group and others: the bits of the user running the test
+    // depend on who that is.
+    const int mode = 0x7077;
+    QCOMPARE(int(QFile::permissions(kept)) & mode, permissions);
+    QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.seek(size - end.size()));
+    QCOMPARE(file.readAll(), end);
+    file.close();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+
+    // Run to its end, the script leaves its save and nothing beside it.
+    QVERIFY(write_text(dir.filePath("study.lumbo"), "open crisp.csv\nsave kept.csv\n"));
+    QCOMPARE(lumbo({"run", dir.filePath("study.lumbo")}).status, 0);
+    QVERIFY(file_bytes(kept).startsWith("\"name\",\"A\",\"B\",\"C\",\"Y\"\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+// lumbo run refuses a command line it cannot take whole, in one sentence.
+void TestCommandLine::run_usage_refusals_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("output twice") << QStringList{"--output", "a.txt", "--output", "b.txt"}
+                                  << "lumbo run: option --output is given twice.\n";
+    QTest::newRow("output without its file")
+        << QStringList{"--output"} << "lumbo run: Missing value after '--output'.\n";
+}
+
+void TestCommandLine::run_usage_refusals() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(write_text(dir.filePath("study.lumbo"), "open \"" + fixture("crisp.csv") + "\"\n"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(LUMBO_BINARY, QStringList{"run", "study.lumbo"} + args);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), message);
+    QCOMPARE(p.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QString());
+    QVERIFY(!QFile::exists(dir.filePath("a.txt")));
+    QVERIFY(!QFile::exists(dir.filePath("b.txt")));
 }
 
 // The cyclic chart has two covers of three primes; every section of the

@@ -50,6 +50,7 @@ private slots:
     void open_fixture_data();
     void open_fixture();
     void save_and_reopen_gives_back_every_value();
+    void line_break_in_a_cell_keeps_its_case();
     void ordinary_file_is_written_unchanged();
     void ordinary_files_saved_as_before_data();
     void ordinary_files_saved_as_before();
@@ -127,6 +128,10 @@ void TestDataFile::open_fixture_data() {
         << "blankline.csv" << "x|y\n1|2\n3|4\n5|6"
         << QStringList{"Data Not Read: Reading stopped at the empty line 5. 2 lines after it "
                        "were not read."};
+    // A spreadsheet's cell of several lines is one quoted field: each line
+    // break becomes a blank, an empty line inside it ends nothing.
+    QTest::newRow("quoted fields over several lines")
+        << "multiline.csv" << "name|A|Y\na b|1|0\nthree  lines|0|1\nc|1|1" << QStringList();
     QTest::newRow("CR LF") << "crlf.csv" << "x|y\n1|2\n3|4" << QStringList();
     QTest::newRow("bare CR") << "cr.csv" << "x|y\n1|2\n3|4" << QStringList();
     QTest::newRow("UTF-8 with byte-order mark")
@@ -178,6 +183,23 @@ void TestDataFile::save_and_reopen_gives_back_every_value() {
     MainWindow again;
     open(again, copy, 1);
     QCOMPARE(sheet_text(sheet(again)), loaded);
+}
+
+// A cell that holds a line break is written in quotes, so that the case
+// stays one line of the file; read again, the break is a blank.
+void TestDataFile::line_break_in_a_cell_keeps_its_case() {
+    MainWindow mw;
+    open(mw, fixture("basic.csv"));
+    sheet(mw)->item(0, 0)->setText("Gha\nna");
+    sheet(mw)->item(1, 0)->setText("Ken\r\nya");
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.csv");
+    QVERIFY(mw.write_csv(out));
+    QCOMPARE(file_bytes(out), QByteArray("\"name\",\"x\",\"y\"\n\"Gha\nna\",1,0.5\n"
+                                         "\"Ken\r\nya\",0,3.5\nMali,-,1e+06\n"));
+    MainWindow again;
+    open(again, out);
+    QCOMPARE(sheet_text(sheet(again)), QString("name|x|y\nGha na|1|0.5\nKen ya|0|3.5\nMali|-|1e+06"));
 }
 
 void TestDataFile::ordinary_file_is_written_unchanged() {
@@ -501,6 +523,19 @@ QString random_field(std::mt19937& rng) {
 
 namespace {
 
+// Whether a quote is open at the end of the line, quotes and backslashes
+// read as the reader reads them.
+bool quote_left_open(const QString& line) {
+    bool open = false;
+    for (int i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('\\'))
+            ++i;
+        else if (line[i] == QLatin1Char('"'))
+            open = !open;
+    }
+    return open;
+}
+
 // The text a field gives its cell, as the reader makes it.
 QString cell_text_of(const QString& field, bool decimal_commas) {
     const bool has_blank = field.contains(QLatin1Char(' '));
@@ -548,6 +583,11 @@ void TestDataFile::random_files_parse_as_before() {
                     line += QLatin1Char(delimiter);
                 if (line.isEmpty())
                     line = "x";
+                // A quote left open joins the lines up to the one that closes
+                // it (a field over several lines); only the last line of
+                // the file may leave one open.
+                while (i + 1 < count && quote_left_open(line))
+                    line += QLatin1Char('"'); // a second one when a backslash took the first
                 lines.push_back(line);
                 bytes += line.toUtf8() + "\n";
             }

@@ -168,6 +168,8 @@ private slots:
     void damaged_file_leaves_the_sheet();
     void save_asks_for_a_csv_name();
     void analyze_reads_it();
+    void text_of_several_lines_round_trip();
+    void declared_cases_beyond_the_file_are_refused();
 };
 
 void TestStatFile::open_file_data() {
@@ -321,6 +323,87 @@ void TestStatFile::analyze_reads_it() {
                  QString("lumbo analyze: warning: 1 of 4 cases left out for missing values (EU 1)\n"));
         QCOMPARE(run.status, 0);
         QCOMPARE_TEXT(run.out, QString(expected.out).replace(csv, path));
+    }
+}
+
+// Open-text answers hold line breaks. fixtures/notes.sav (written by the
+// readstat tool from a CSV file) has cases c1, c2, c3; the note of c1 is
+// "first line", a line break and "second line". A cell holds one line, so
+// the break is read as a blank; saved and opened again, the sheet holds the
+// same three cases with the same numbers.
+void TestStatFile::text_of_several_lines_round_trip() {
+    const QString cells = "id|note|A|Y\n"
+                          "c1|first line second line|1|1\n"
+                          "c2|plain|0|1\n"
+                          "c3|x, \"quoted\"|1|0";
+    QTemporaryDir dir;
+    MainWindow mw;
+    open(mw, fixture("notes.sav"), 0);
+    QCOMPARE_TEXT(sheet_text(sheet(mw)), cells);
+    const QString csv = dir.filePath("out.csv");
+    modal::answer(modal::choose_file(csv));
+    trigger(mw, "actionSave");
+    QVERIFY(modal::wait_done());
+    const QByteArray saved = "\"id\",\"note\",\"A\",\"Y\"\n"
+                             "c1,first line second line,1,1\n"
+                             "c2,plain,0,1\n"
+                             "c3,\"x, \\\"quoted\\\"\",1,0\n";
+    QCOMPARE(file_bytes(csv), saved);
+    MainWindow again;
+    open(again, csv, 0);
+    QCOMPARE_TEXT(sheet_text(sheet(again)), cells);
+
+    // A study script does the same: open, save, open again.
+    const QString script = dir.filePath("study.lumbo");
+    QFile text(script);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(("open \"" + fixture("notes.sav") +
+                "\"\nsave script.csv\nopen script.csv\nsave again.csv\n")
+                   .toUtf8());
+    text.close();
+    const Run run = run_lumbo({"run", script});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(file_bytes(dir.filePath("script.csv")), saved);
+    QCOMPARE(file_bytes(dir.filePath("again.csv")), saved);
+}
+
+// A file that declares far more cases than it holds (here 2,147,483,647, a
+// change of four bytes of the header) is refused like any damaged file:
+// File > Open, lumbo analyze and a script, without reserving memory for the
+// count it declares.
+void TestStatFile::declared_cases_beyond_the_file_are_refused() {
+    QTemporaryDir dir;
+    QByteArray bytes = file_bytes(fixture("notes.sav"));
+    // The case count of the header: a 32-bit number at byte 80.
+    QCOMPARE(bytes.mid(80, 4), QByteArray("\x03\0\0\0", 4));
+    const QString message =
+        "The file could not be read as SPSS data: File did not contain the expected number of rows.";
+    for (const QByteArray& count : {QByteArray("\xff\xff\xff\x7f", 4),
+                                    QByteArray("\x40\x42\x0f\0", 4)}) { // 10^6
+        bytes.replace(80, 4, count);
+        const QString path = dir.filePath("notes.sav");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        MainWindow mw;
+        QCOMPARE(open(mw, path, 1), QStringList{"Data Not Read: " + message});
+        QCOMPARE(mw.file_name(), QString());
+
+        const Run run = run_lumbo({"analyze", path, "--outcome", "Y", "--conditions", "A"});
+        QCOMPARE(run.err, "lumbo analyze: cannot read \"" + path + "\": " + message + "\n");
+        QCOMPARE(run.status, 1);
+
+        QFile text(dir.filePath("study.lumbo"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("open notes.sav\n");
+        text.close();
+        const Run script = run_lumbo({"run", dir.filePath("study.lumbo")});
+        QCOMPARE(script.err, dir.filePath("study.lumbo") +
+                                 ":1: cannot read \"notes.sav\": " + message + "\n");
+        QCOMPARE(script.status, 1);
     }
 }
 

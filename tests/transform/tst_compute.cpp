@@ -336,6 +336,18 @@ void TestCompute::expression_without_numbers_is_refused_data() {
     QTest::newRow("calibrate anchor not a number") << "calibrate(X, 10, \"5\", 0)" << calibrate;
     QTest::newRow("calibrate inside another call")
         << "fuzzyand(A, calibrate(X, 10, 5))" << calibrate;
+    // Work that would freeze the program or end it.
+    QTest::newRow("endless loop")
+        << "(function(){while(true){}})()"
+        << "The expression did not finish within 10 seconds, the time limit of a Compute (10 "
+           "seconds, and 1 more for every 10,000 values it computes), so nothing was computed. It "
+           "may hold a loop that never ends.";
+    QTest::newRow("string beyond memory")
+        << "\"x\".repeat(Math.pow(2,30)).length"
+        << "The expression needs more memory than there is, so nothing was computed.";
+    QTest::newRow("too long") << "Math.max(X" + QString(", X").repeated(4000) + ")"
+                              << "The expression is 12011 characters long; Compute takes "
+                                 "expressions of at most 10000 characters.";
 }
 
 void TestCompute::expression_without_numbers_is_refused() {

@@ -50,6 +50,8 @@ private slots:
     void select_data();
     void select();
     void select_again_replaces_the_selection();
+    void runaway_condition_is_refused_data();
+    void runaway_condition_is_refused();
     void assignment_is_refused_data();
     void assignment_is_refused();
     void status_line_counts_the_selected_cases_data();
@@ -130,6 +132,39 @@ void TestSelectIf::assignment_is_refused_data() {
     QTest::newRow("at most") << "A <= 0.3" << QString();
     QTest::newRow("at least") << "A >= 0.3" << QString();
     QTest::newRow("in quoted text") << "label == 'a=b'" << QString();
+}
+
+// Work that would freeze the program or end it is refused; the selection
+// stays as it was.
+void TestSelectIf::runaway_condition_is_refused_data() {
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("endless loop")
+        << "Function(\"for(;;){}\")()"
+        << "The condition did not finish within 10 seconds, the time limit of a Select If (10 "
+           "seconds, and 1 more for every 10,000 cases), so the selection is as it was. It may "
+           "hold a loop that never ends.";
+    QTest::newRow("string beyond memory")
+        << "\"x\".repeat(Math.pow(2,30)).length > 0"
+        << "The condition needs more memory than there is, so the selection is as it was.";
+    QTest::newRow("too long") << "[A" + QString(", A").repeated(4000) + "].length > 0"
+                              << "The condition is 12014 characters long; Select If takes "
+                                 "conditions of at most 10000 characters.";
+}
+
+void TestSelectIf::runaway_condition_is_refused() {
+    QFETCH(QString, condition);
+    QFETCH(QString, message);
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    select_if(mw, "A > 0.5");
+    QStringList seen;
+    modal::answer(select_if_answer(condition));
+    modal::answer(modal::note(&seen));
+    run(mw, "actionSelect_If");
+    QCOMPARE(seen, QStringList{"Select If Problem: " + message});
+    QCOMPARE(selection(mw), QString("010"));
+    QCOMPARE_TEXT(pane(mw), "select cases if A > 0.5\n\n");
 }
 
 void TestSelectIf::assignment_is_refused() {
