@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,9 @@ struct Chart {
     // Each column's configuration, side by side.
     std::vector<std::uint64_t> col_present;
     std::vector<std::uint64_t> col_absent;
+    // Each column's span: the literals of the primes covering it.
+    std::vector<std::uint64_t> span_present;
+    std::vector<std::uint64_t> span_absent;
 };
 
 // Calls each(j) for every column j in the row's set, in order.
@@ -134,18 +138,6 @@ template <typename Each> void each_in_set(const PIRow* r, Each&& each) {
 std::pair<const std::uint32_t*, const std::uint32_t*> rows_covering(const Chart& c,
                                                                    std::size_t j) {
     return {c.cover_rows.data() + c.cover_start[j], c.cover_rows.data() + c.cover_start[j + 1]};
-}
-
-// Whether every row covering column a covers column b. The counts and a's
-// first row settle most pairs at once.
-bool cover_subset(const Chart& c, std::size_t a, std::size_t b) {
-    const auto [x, x_end] = rows_covering(c, a);
-    const auto [y, y_end] = rows_covering(c, b);
-    if (x_end - x > y_end - y)
-        return false;
-    if (x != x_end && !std::binary_search(y, y_end, *x))
-        return false;
-    return std::includes(y, y_end, x, x_end);
 }
 
 Chart make_chart(PITable* t) {
@@ -167,9 +159,16 @@ Chart make_chart(PITable* t) {
         c.cover_start[j + 1] += c.cover_start[j];
     c.cover_rows.resize(c.cover_start.back());
     std::vector<std::size_t> filled(c.cover_start.begin(), c.cover_start.end() - 1);
-    for (std::size_t r = 0; r < c.rows.size(); ++r)
-        each_in_set(c.rows[r],
-                    [&](std::size_t j) { c.cover_rows[filled[j]++] = static_cast<std::uint32_t>(r); });
+    c.span_present.assign(c.cols.size(), 0);
+    c.span_absent.assign(c.cols.size(), 0);
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        const MinFunTerm* term = c.rows[r]->term;
+        each_in_set(c.rows[r], [&](std::size_t j) {
+            c.cover_rows[filled[j]++] = static_cast<std::uint32_t>(r);
+            c.span_present[j] |= term->present;
+            c.span_absent[j] |= term->absent;
+        });
+    }
     return c;
 }
 
@@ -227,32 +226,80 @@ bool essential_primes(Chart& c) {
     return true;
 }
 
-void settle_column(Chart& c, std::size_t j) {
-    c.cols[j]->count = 0;
-    c.sets_changed = true;
-    for (PIRow* r : c.rows)
-        crBigSet_bsExcl(&r->set, j);
-}
-
 // A column covered by every prime that covers another one is explained
 // whenever the other one is; of two columns with the same primes the earlier
 // one stays.
+//
+// A prime covers a column when the column holds each of its literals, so
+// every prime covering column a covers column b exactly when b holds all the
+// literals of the primes covering a; and these literals (a's span) give back
+// the primes covering a, those whose literals lie in it. So a is dominated by
+// b, or b by a, as b's span lies in a's or a's in b's. Compared pair by pair
+// in list order, the unsettled columns leave the first column of each span
+// that holds no other unsettled column's span: a column whose span holds
+// another one's holds a smallest one, whose first column is never settled
+// and settles it when the two are compared, and the first column of a
+// smallest span is settled by none. That is found with spans grouped and
+// compared smallest first, not column against column: a chart of a column
+// per configuration has tens of thousands of them.
 bool column_dominance(Chart& c) {
-    bool changed = false;
-    for (std::size_t i = 0; i < c.cols.size(); ++i) {
-        for (std::size_t j = i + 1; j < c.cols.size() && c.cols[i]->count != 0; ++j) {
-            if (c.cols[j]->count == 0)
-                continue;
-            if (cover_subset(c, i, j)) {
-                settle_column(c, j);
-                changed = true;
-            } else if (cover_subset(c, j, i)) {
-                settle_column(c, i);
-                changed = true;
-            }
+    struct Span {
+        std::uint64_t present;
+        std::uint64_t absent;
+        bool operator==(const Span& o) const { return present == o.present && absent == o.absent; }
+    };
+    struct SpanHash {
+        std::size_t operator()(const Span& s) const {
+            std::uint64_t x = s.present * 0x9e3779b97f4a7c15ULL ^ s.absent;
+            x ^= x >> 33;
+            x *= 0xff51afd7ed558ccdULL;
+            x ^= x >> 33;
+            return static_cast<std::size_t>(x);
         }
+    };
+    std::unordered_map<Span, std::size_t, SpanHash> first;
+    std::vector<std::size_t> settled, firsts;
+    for (std::size_t j = 0; j < c.cols.size(); ++j) {
+        if (c.cols[j]->count == 0)
+            continue;
+        if (first.emplace(Span{c.span_present[j], c.span_absent[j]}, j).second)
+            firsts.push_back(j);
+        else
+            settled.push_back(j);
     }
-    return changed;
+    auto size = [&c](std::size_t j) {
+        return __builtin_popcountll(c.span_present[j]) + __builtin_popcountll(c.span_absent[j]);
+    };
+    std::stable_sort(firsts.begin(), firsts.end(),
+                     [&size](std::size_t a, std::size_t b) { return size(a) < size(b); });
+    std::vector<std::size_t> smallest;
+    for (std::size_t j : firsts) {
+        bool holds = false;
+        for (std::size_t k : smallest)
+            if ((c.span_present[k] & ~c.span_present[j]) == 0 &&
+                (c.span_absent[k] & ~c.span_absent[j]) == 0) {
+                holds = true;
+                break;
+            }
+        (holds ? settled : smallest).push_back(j);
+    }
+    if (settled.empty())
+        return false;
+    // Settled together: the comparisons read the columns' spans, which do
+    // not change, never the sets.
+    std::vector<std::uint32_t> taken(c.rows.empty() ? 0 : c.rows.front()->set.count, 0);
+    for (std::size_t j : settled) {
+        c.cols[j]->count = 0;
+        if (j / 32 < taken.size())
+            taken[j / 32] |= std::uint32_t{1} << (j % 32);
+    }
+    c.sets_changed = true;
+    const crBigSet_BigSet all_taken{taken.size(), taken.data()};
+    for (PIRow* r : c.rows) {
+        std::uint64_t left = 0;
+        crBigSet_bsRemove(all_taken, &r->set, &left);
+    }
+    return true;
 }
 
 // An open prime whose columns are a proper subset of another open prime's is

@@ -6,6 +6,7 @@
 #include "engine/minfun.h"
 #include "engine/solution.h"
 #include "engine/ttable.h"
+#include "engine/unionprimes.h"
 #include "truthtable/contradictions.h"
 #include "truthtable/truthtable.h"
 
@@ -84,7 +85,7 @@ void QCA::read_cr(TTable* tt) {
     TTable_ttSetToHeadP(tt);
 }
 
-bool QCA::qm(MinFun* mf, const std::string& solution) {
+bool QCA::qm(MinFun* mf, const std::string& solution, const Search& search) {
     reports.clear();
     // A minimisation that ends before its chart has no ambiguity of its own:
     // the last chart's count must not pass to its section.
@@ -96,7 +97,10 @@ bool QCA::qm(MinFun* mf, const std::string& solution) {
         Working busy(choices);
         unsigned char error = 0;
         mf->prime_cap = prime_cap;
-        crQM_mfQM(mf, &error, writer);
+        if (search)
+            search(mf, &error, writer);
+        else
+            crQM_mfQM(mf, &error, writer);
         if (error == CRQM_TOO_MANY_PRIMES)
             too_many_primes = true;
         if (error) {
@@ -309,7 +313,7 @@ bool QCA::ask_expectations() {
     return true;
 }
 
-void QCA::derive_intermediate(std::vector<std::string>& rows) {
+const std::vector<Term>& QCA::derive_intermediate() {
     Term expectations(std::vector<int>(truth_table.condition_names.size(), -1));
     bool any = false;
     for (size_t i = 0; i < expected.size() && i < truth_table.condition_names.size(); ++i) {
@@ -339,16 +343,7 @@ void QCA::derive_intermediate(std::vector<std::string>& rows) {
                 all.intermediate.terms.push_back(all.complex.terms[c]);
         }
     }
-    const Solution& source = all.intermediate.terms.empty() ? all.complex : all.intermediate;
-    for (const Term& t : source.terms)
-        t.expand(rows);
-}
-
-bool QCA::intermediate_solution(std::vector<std::string>& rows) {
-    if (!ask_expectations())
-        return false;
-    derive_intermediate(rows);
-    return true;
+    return (all.intermediate.terms.empty() ? all.complex : all.intermediate).terms;
 }
 
 std::vector<Solution> QCA::write_sections(const std::string& name, bool write_cases, bool plain) {
@@ -426,42 +421,94 @@ void QCA::minimize_standard(bool write_cases) {
     // several covers). Pairs that give the same configurations give the same
     // solutions, which are written once; sections are numbered through.
     struct Derived {
-        std::vector<std::string> rows;
+        std::vector<std::string> key;
+        bool capped;
+        std::vector<crQM_Cube> cubes;
         QStringList pairs;
         std::vector<QString> reports;
         QString ambiguity;
     };
     std::vector<Derived> derived;
+    const unsigned n = static_cast<unsigned>(coded.condition_names.size());
     for (std::size_t c = 0; c < complex.size(); ++c) {
         for (std::size_t p = 0; p < parsimonious.size(); ++p) {
             solutions().complex = complex[c];
             solutions().parsimonious = parsimonious[p];
+            const std::vector<Term>& terms = derive_intermediate();
+            // The configurations the terms cover, minimised: as cubes, or
+            // listed one by one.
             std::vector<std::string> rows;
-            derive_intermediate(rows);
-            std::vector<std::string> key = rows;
-            std::sort(key.begin(), key.end());
-            key.erase(std::unique(key.begin(), key.end()), key.end());
+            std::vector<std::string> key;
+            std::vector<crQM_Cube> cubes, primes;
+            bool capped = false;
+            if (list_intermediate_configurations) {
+                for (const Term& t : terms)
+                    t.expand(rows);
+                key = rows;
+                std::sort(key.begin(), key.end());
+                key.erase(std::unique(key.begin(), key.end()), key.end());
+            } else {
+                for (const Term& t : terms) {
+                    const Cube cube = cube_of(t);
+                    cubes.push_back({cube.value, cube.care & ~cube.value});
+                }
+                primes = union_primes(cubes, n, prime_cap, &capped);
+                // A function has one set of primes: unions with the same
+                // primes are the same configurations. Past the cap the
+                // terms stand for them, compared below.
+                if (!capped)
+                    for (const crQM_Cube& q : primes)
+                        key.push_back(std::to_string(q.present) + ":" + std::to_string(q.absent));
+            }
             QStringList from;
             if (complex.size() > 1)
                 from << QString("complex solution %1").arg(c + 1);
             if (parsimonious.size() > 1)
                 from << QString("parsimonious solution %1").arg(p + 1);
             const QString pair = from.join(" and ");
-            auto same = std::find_if(derived.begin(), derived.end(),
-                                     [&key](const Derived& d) { return d.rows == key; });
+            auto same_union = [&cubes](const std::vector<crQM_Cube>& other) {
+                for (const crQM_Cube& q : other)
+                    if (!union_holds(cubes, q))
+                        return false;
+                for (const crQM_Cube& q : cubes)
+                    if (!union_holds(other, q))
+                        return false;
+                return true;
+            };
+            auto same = std::find_if(derived.begin(), derived.end(), [&](const Derived& d) {
+                return d.capped == capped && d.key == key && (!capped || same_union(d.cubes));
+            });
             if (same != derived.end()) {
                 same->pairs << pair;
                 continue;
             }
             Engine intermediate;
-            intermediate.table.reset(start_min(&rows));
+            Search search;
+            if (list_intermediate_configurations) {
+                intermediate.table.reset(start_min(&rows));
+            } else {
+                // The chart needs a column for each set of covering primes
+                // only, and the summary counts every configuration.
+                const UnionColumns columns = capped ? UnionColumns() : union_columns(primes, n);
+                rows = union_rows(columns, n);
+                intermediate.table.reset(start_min(&rows));
+                std::uint64_t strings = 0;
+                for (const crQM_Cube& q : cubes)
+                    strings += std::uint64_t{1} << (n - __builtin_popcountll(q.present | q.absent));
+                union_summary(intermediate.table.get(), columns.configurations, strings);
+                const bool empty = cubes.empty();
+                search = [&primes, empty, capped](MinFun* mf, unsigned char* error, Writer& w) {
+                    union_qm(mf, primes, empty, capped, error, w);
+                };
+            }
             intermediate.function.reset(new MinFun(intermediate.table.get()));
             MinFun_mfSetMat1(intermediate.function.get(), "1");
             MinFun_mfSetMat0(intermediate.function.get(), "0L");
             MinFun_mfSetMatdc(intermediate.function.get(), "-");
-            if (!qm(intermediate.function.get(), "intermediate"))
+            if (!qm(intermediate.function.get(), "intermediate", search))
                 return;
-            derived.push_back({key, QStringList{pair}, reports, ambiguity});
+            derived.push_back({key, capped, capped ? cubes : std::vector<crQM_Cube>(),
+                               QStringList{pair}, reports, ambiguity});
         }
     }
     std::size_t sections = 0;

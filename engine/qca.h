@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,10 @@ public:
     // one when the chart's ties were answered with several covers); false
     // when the user cancelled the prime implicant chart.
     // `solution` names the solution being built to whoever answers the chart.
-    bool qm(MinFun* mf, const std::string& solution = std::string());
+    // `search` puts the primes into mf's solution list (or writes an error
+    // report) in place of crQM_mfQM.
+    using Search = std::function<void(MinFun*, unsigned char*, Writer&)>;
+    bool qm(MinFun* mf, const std::string& solution = std::string(), const Search& search = {});
     // Each minimisation of this run stops once it finds more primes than this.
     std::uint64_t prime_cap = MINFUN_PRIME_CAP;
     // Set once a minimisation of this run stopped at the prime implicant cap:
@@ -101,6 +105,13 @@ public:
     // Lines written under the parsimonious section's cutoffs that say how the
     // excluded remainders were found (a tied chart behind them).
     QStringList exclusion_notes;
+    // The intermediate solution minimises the configurations its derived
+    // terms cover, found from the terms as cubes. Set, it lists them one by
+    // one into an engine table instead, a row per configuration, and
+    // minimises that as any coded table: the same report, in time and memory
+    // that grow with the configurations (minutes at fifteen conditions). The
+    // tests compare the two.
+    bool list_intermediate_configurations = false;
     // The parsimonious solutions of the last standard run, one per section.
     std::vector<Solution> parsimonious_found;
     // The parsimonious solutions of the coded table without writing anything
@@ -112,13 +123,11 @@ public:
 
     // Writes the visible section of the captured report in `writer.buffer`.
     void elim_step_two(const std::string& name, bool write_cases, bool plain);
-    // Asks for the expectations and derives the configurations of the
-    // intermediate solution; false when the user cancelled.
-    bool intermediate_solution(std::vector<std::string>& rows);
 
 private:
     bool ask_expectations();
-    void derive_intermediate(std::vector<std::string>& rows);
+    // The terms whose configurations the intermediate solution minimises.
+    const std::vector<Term>& derive_intermediate();
     // Writes a section per captured report and returns the solutions written.
     std::vector<Solution> write_sections(const std::string& name, bool write_cases, bool plain);
     // The coded rows with the excluded remainders coded 0.
