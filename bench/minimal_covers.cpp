@@ -149,7 +149,7 @@ void analyze_policies() {
         double first = 0;
         for (const char* policy : {"first", "minimal"}) {
             const ProcessRun run =
-                run_process({"timeout", "120", LUMBO_BINARY, "analyze", data, "--outcome", "Y",
+                run_process({"/usr/bin/timeout", "120", LUMBO_BINARY, "analyze", data, "--outcome", "Y",
                              "--conditions", conditions, "--chart", policy, "--output", report});
             std::ifstream in(report);
             std::string line, solutions;

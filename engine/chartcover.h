@@ -31,8 +31,9 @@ struct CoverLimits {
     std::uint64_t steps = 20000000;
     // Minimal covers reported (or counted).
     std::size_t covers = 1000;
-    // Seconds the search may take; 0: no limit but the steps.
-    double seconds = 0;
+    // Seconds the search may take (0: no limit but the steps): a minute,
+    // about as long as the steps took the search used before.
+    double seconds = 60;
 };
 
 struct MinimalCovers {

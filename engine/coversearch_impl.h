@@ -321,6 +321,8 @@ private:
             for (std::uint32_t k : covering[j])
                 stamp[k] = now;
         }
+        if (enumerating ? cost + bound > best : cost + bound >= best)
+            return;
         if (order.size() > 1) {
             const double shares = shared_bound(open);
             // Costs are whole numbers: a share just above one is the next.
