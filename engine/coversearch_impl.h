@@ -18,7 +18,7 @@
 #include "engine/coversearch.h"
 
 #include <algorithm>
-#include <chrono>
+#include <time.h>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -51,19 +51,25 @@ std::uint64_t saturating_product(std::uint64_t a, std::uint64_t b, std::uint64_t
     return std::min(a * b, limit + 1);
 }
 
-// Step and time budget of one call, shared by its parts.
+// Step and time budget of one call, shared by its parts. Time is the
+// processor time of the thread, so that a busy machine does not cut the
+// search short (it took at least as long on the clock).
 struct Budget {
     const CoverBudget& limits;
-    std::chrono::steady_clock::time_point deadline;
+    double deadline = 0;
     std::uint64_t steps = 0;
     bool out_of_steps = false;
     bool out_of_time = false;
 
+    static double thread_seconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    }
+
     explicit Budget(const CoverBudget& limits) : limits(limits) {
         if (limits.seconds > 0)
-            deadline = std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(limits.seconds));
+            deadline = thread_seconds() + limits.seconds;
     }
     bool stopped() const { return out_of_steps || out_of_time; }
     // One more branch; false once the budget is spent.
@@ -74,8 +80,7 @@ struct Budget {
             out_of_steps = true;
             return false;
         }
-        if (limits.seconds > 0 && steps % 256 == 0 &&
-            std::chrono::steady_clock::now() > deadline) {
+        if (limits.seconds > 0 && steps % 256 == 0 && thread_seconds() > deadline) {
             out_of_time = true;
             return false;
         }
