@@ -1,8 +1,10 @@
 #include "engine/chartcover.h"
 
+#include "engine/coversearch.h"
 #include "engine/crpitbl.h"
 
 #include <algorithm>
+#include <cstdio>
 
 std::vector<int> first_cover(const PrimeChart& chart) {
     std::vector<int> cover;
@@ -34,164 +36,137 @@ std::vector<int> all_primes(const PrimeChart& chart) {
 
 namespace {
 
-using Bits = std::vector<std::uint64_t>;
-
-bool test(const Bits& b, std::size_t i) { return (b[i / 64] >> (i % 64)) & 1; }
-void set(Bits& b, std::size_t i) { b[i / 64] |= std::uint64_t{1} << (i % 64); }
-
-std::size_t count(const Bits& b) {
-    std::size_t n = 0;
-    for (std::uint64_t w : b)
-        n += static_cast<std::size_t>(__builtin_popcountll(w));
-    return n;
-}
-
-std::size_t count_and(const Bits& a, const Bits& b) {
-    std::size_t n = 0;
-    for (std::size_t w = 0; w < a.size(); ++w)
-        n += static_cast<std::size_t>(__builtin_popcountll(a[w] & b[w]));
-    return n;
-}
-
-// Enumerates every cover of exactly `size` primes. Branching on one open
-// column, the k-th branch takes the k-th prime covering it and bans the ones
-// before it, so every cover is reached once. A cover of fewer primes cannot
-// turn up, since the sizes are tried from the smallest up.
-struct Search {
-    const PrimeChart& chart;
-    const CoverLimits& limits;
-    std::vector<Bits> cover;                    // per prime: the columns it covers
-    std::vector<std::vector<int>> column_primes; // per column: the primes covering it
-    std::vector<std::vector<int>> found;
-    std::vector<int> chosen;
-    std::uint64_t steps = 0;
-    bool stopped = false;
-
-    Search(const PrimeChart& chart, const CoverLimits& limits) : chart(chart), limits(limits) {
-        const std::size_t words = (chart.columns().size() + 63) / 64;
-        cover.assign(chart.primes().size(), Bits(words, 0));
-        column_primes.resize(chart.columns().size());
-        for (std::size_t p = 0; p < chart.primes().size(); ++p)
-            for (std::size_t c = 0; c < chart.columns().size(); ++c)
-                if (chart.covers(p, c)) {
-                    set(cover[p], c);
-                    column_primes[c].push_back(static_cast<int>(p));
-                }
-    }
-
-    void run(const Bits& open, std::vector<bool>& banned, std::size_t slots) {
-        if (stopped)
-            return;
-        if (++steps > limits.steps) {
-            stopped = true;
-            return;
-        }
-        const std::size_t left = count(open);
-        if (left == 0) {
-            found.push_back(chosen);
-            std::sort(found.back().begin(), found.back().end());
-            if (found.size() > limits.covers)
-                stopped = true;
-            return;
-        }
-        if (slots == 0)
-            return;
-        // The open column with the fewest primes left to cover it.
-        std::size_t column = 0, fewest = SIZE_MAX;
-        for (std::size_t c = 0; c < chart.columns().size() && fewest > 0; ++c) {
-            if (!test(open, c))
-                continue;
-            std::size_t n = 0;
-            for (int p : column_primes[c])
-                n += banned[static_cast<std::size_t>(p)] ? 0 : 1;
-            if (n < fewest) {
-                fewest = n;
-                column = c;
-            }
-        }
-        if (fewest == 0)
-            return;
-        // No prime covers more open columns than the best one: too few slots
-        // left for what is open.
-        std::size_t best = 0;
-        for (std::size_t p = 0; p < cover.size(); ++p)
-            if (!banned[p])
-                best = std::max(best, count_and(cover[p], open));
-        if (best * slots < left)
-            return;
-
-        std::vector<int> banned_here;
-        for (int p : column_primes[column]) {
-            const std::size_t q = static_cast<std::size_t>(p);
-            if (banned[q])
-                continue;
-            Bits rest = open;
-            for (std::size_t w = 0; w < rest.size(); ++w)
-                rest[w] &= ~cover[q][w];
-            chosen.push_back(p);
-            run(rest, banned, slots - 1);
-            chosen.pop_back();
-            if (stopped)
-                break;
-            banned[q] = true;
-            banned_here.push_back(p);
-        }
-        for (int p : banned_here)
-            banned[static_cast<std::size_t>(p)] = false;
-    }
-};
-
 std::size_t literals(const std::string& prime) {
     return static_cast<std::size_t>(std::count_if(prime.begin(), prime.end(),
                                                   [](char c) { return c == '0' || c == '1'; }));
 }
 
-} // namespace
+std::string seconds_text(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
 
-MinimalCovers minimal_covers(const PrimeChart& chart, const CoverLimits& limits) {
+// The search behind minimal_covers and count_minimal_covers. Primes that
+// cover the same columns are interchangeable in a cover: the search runs
+// over one class per set of columns, weighed by the fewest literals of its
+// primes, and each cheapest class cover stands for every choice of one
+// prime of that fewest count from each of its classes. A prime with more
+// literals than another of its class is in no minimal cover (the other one
+// in its place has fewer), nor is a prime that covers no column.
+MinimalCovers search(const PrimeChart& chart, const CoverLimits& limits, bool collect) {
     MinimalCovers result;
-    Search search(chart, limits);
-    Bits open((chart.columns().size() + 63) / 64, 0);
-    for (std::size_t c = 0; c < chart.columns().size(); ++c)
-        set(open, c);
-    for (std::size_t size = 0; size <= chart.primes().size(); ++size) {
-        std::vector<bool> banned(chart.primes().size(), false);
-        search.run(open, banned, size);
-        if (search.stopped || !search.found.empty())
-            break;
-    }
-    result.steps = search.steps;
-    if (search.stopped) {
-        result.refused = true;
-        result.reason = search.steps > limits.steps
-                            ? "the search for minimal covers of the prime implicant chart (" +
-                                  std::to_string(chart.primes().size()) + " tied primes, " +
-                                  std::to_string(chart.columns().size()) +
-                                  " columns) took more than " + std::to_string(limits.steps) +
-                                  " steps"
-                            : "the prime implicant chart has more than " +
-                                  std::to_string(limits.covers) + " covers with the fewest primes";
-        return result;
-    }
-    if (search.found.empty()) {
+    const std::size_t ncolumns = chart.columns().size();
+    const std::size_t nprimes = chart.primes().size();
+    const std::size_t words = (ncolumns + 63) / 64;
+    std::vector<std::uint64_t> prime_sets(nprimes * words, 0);
+    std::vector<bool> covered(ncolumns, false);
+    for (std::size_t p = 0; p < nprimes; ++p)
+        for (std::size_t c = 0; c < ncolumns; ++c)
+            if (chart.covers(p, c)) {
+                prime_sets[p * words + c / 64] |= std::uint64_t{1} << (c % 64);
+                covered[c] = true;
+            }
+    if (std::find(covered.begin(), covered.end(), false) != covered.end()) {
         result.refused = true;
         result.reason = "the prime implicant chart has a column that no prime covers";
         return result;
     }
-    std::size_t fewest = SIZE_MAX;
-    std::vector<std::size_t> counts;
-    for (const std::vector<int>& c : search.found) {
-        std::size_t n = 0;
-        for (int p : c)
-            n += literals(chart.primes()[static_cast<std::size_t>(p)]);
-        counts.push_back(n);
-        fewest = std::min(fewest, n);
+    auto set_of = [&](std::size_t p) { return prime_sets.begin() + static_cast<long>(p * words); };
+    std::vector<std::size_t> order;
+    std::size_t most_literals = 0;
+    for (std::size_t p = 0; p < nprimes; ++p) {
+        most_literals = std::max(most_literals, literals(chart.primes()[p]));
+        if (std::any_of(set_of(p), set_of(p) + static_cast<long>(words),
+                        [](std::uint64_t w) { return w != 0; }))
+            order.push_back(p);
     }
-    for (std::size_t i = 0; i < search.found.size(); ++i)
-        if (counts[i] == fewest)
-            result.covers.push_back(search.found[i]);
-    std::sort(result.covers.begin(), result.covers.end());
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::lexicographical_compare(set_of(a), set_of(a) + static_cast<long>(words),
+                                            set_of(b), set_of(b) + static_cast<long>(words));
+    });
+    CoverProblem problem;
+    problem.columns = ncolumns;
+    problem.words = words;
+    // A minimal cover has at most one prime per column.
+    const std::uint64_t unit = static_cast<std::uint64_t>(most_literals) * ncolumns + 1;
+    std::vector<std::vector<int>> members; // per class: its primes of the fewest literals
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t end = i + 1;
+        while (end < order.size() && std::equal(set_of(order[i]), set_of(order[i]) + static_cast<long>(words),
+                                                set_of(order[end])))
+            ++end;
+        std::size_t fewest = SIZE_MAX;
+        for (std::size_t e = i; e < end; ++e)
+            fewest = std::min(fewest, literals(chart.primes()[order[e]]));
+        std::vector<int> primes;
+        for (std::size_t e = i; e < end; ++e)
+            if (literals(chart.primes()[order[e]]) == fewest)
+                primes.push_back(static_cast<int>(order[e]));
+        std::sort(primes.begin(), primes.end());
+        problem.sets.insert(problem.sets.end(), set_of(order[i]), set_of(order[i]) + static_cast<long>(words));
+        problem.weights.push_back(unit + fewest);
+        problem.multiplicity.push_back(primes.size());
+        members.push_back(std::move(primes));
+        i = end;
+    }
+
+    CoverBudget budget;
+    budget.steps = limits.steps;
+    budget.count = limits.covers;
+    budget.seconds = limits.seconds;
+    budget.collect = collect;
+    const CoverSearchResult found = cheapest_covers(problem, budget);
+    result.steps = found.steps;
+    result.optimum = found.optimum;
+    result.counted = found.optimum ? found.count : 0;
+    if (found.complete) {
+        if (collect) {
+            for (const std::vector<std::uint32_t>& classes : found.covers) {
+                // Every choice of one prime per class.
+                std::vector<std::vector<int>> grown(1);
+                for (std::uint32_t k : classes) {
+                    std::vector<std::vector<int>> next;
+                    for (const std::vector<int>& head : grown)
+                        for (int p : members[k]) {
+                            next.push_back(head);
+                            next.back().push_back(p);
+                        }
+                    grown = std::move(next);
+                }
+                for (std::vector<int>& cover : grown) {
+                    std::sort(cover.begin(), cover.end());
+                    result.covers.push_back(std::move(cover));
+                }
+            }
+            std::sort(result.covers.begin(), result.covers.end());
+        }
+        return result;
+    }
+    result.refused = true;
+    const std::string search_text = "the search for minimal covers of the prime implicant chart (" +
+                                    std::to_string(nprimes) + " tied primes, " +
+                                    std::to_string(ncolumns) + " columns) took more than ";
+    if (found.out_of_steps)
+        result.reason = search_text + std::to_string(limits.steps) + " steps";
+    else if (found.out_of_time)
+        result.reason = search_text + seconds_text(limits.seconds) + " seconds";
+    else {
+        result.over_cap = true;
+        result.reason = "the prime implicant chart has more than " + std::to_string(limits.covers) +
+                        " covers with the fewest primes";
+    }
     return result;
+}
+
+} // namespace
+
+MinimalCovers minimal_covers(const PrimeChart& chart, const CoverLimits& limits) {
+    return search(chart, limits, true);
+}
+
+MinimalCovers count_minimal_covers(const PrimeChart& chart, const CoverLimits& limits) {
+    return search(chart, limits, false);
 }
 
 bool PolicyChoices::complete_solution(const PrimeChart& chart,

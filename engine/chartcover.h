@@ -29,9 +29,11 @@ std::vector<int> all_primes(const PrimeChart& chart);
 struct CoverLimits {
     // Search steps (branches tried) for all sizes together.
     std::uint64_t steps = 20000000;
-    // Covers of the smallest size kept before the literal count is applied,
-    // and minimal covers reported.
+    // Minimal covers reported (or counted).
     std::size_t covers = 1000;
+    // Seconds the search may take (0: no limit but the steps): a minute,
+    // about as long as the steps took the search used before.
+    double seconds = 60;
 };
 
 struct MinimalCovers {
@@ -41,8 +43,18 @@ struct MinimalCovers {
     bool refused = false;
     std::string reason;
     std::uint64_t steps = 0;
+    // Whether the fewest primes and literals of a cover are known, and then
+    // how many minimal covers were counted: all of them unless refused, at
+    // least this many when the search stopped early; past the limit on
+    // covers, the limit + 1 (and over_cap is set).
+    bool optimum = false;
+    std::uint64_t counted = 0;
+    bool over_cap = false;
 };
 MinimalCovers minimal_covers(const PrimeChart& chart, const CoverLimits& limits = CoverLimits());
+// The same search, counting the minimal covers without keeping them.
+MinimalCovers count_minimal_covers(const PrimeChart& chart,
+                                   const CoverLimits& limits = CoverLimits());
 
 // The covers "minimal" reports: every minimal cover, or false with the
 // reason the search refused (a sentence fragment, lower case, no stop).

@@ -112,15 +112,21 @@ bool QCA::qm(MinFun* mf, const std::string& solution, const Search& search) {
     }
     if (chart && extended) {
         // Counted by the same search as "All Minimal Solutions", whichever
-        // cover the user picks.
-        const CoverLimits limits;
-        const MinimalCovers all = minimal_covers(*chart, limits);
+        // cover the user picks, within a few seconds: a chart whose covers
+        // take longer to count says how many were counted.
+        CoverLimits limits;
+        limits.seconds = ambiguity_seconds;
+        const MinimalCovers all = count_minimal_covers(*chart, limits);
         if (!all.refused)
-            ambiguity = all.covers.size() == 1
+            ambiguity = all.counted == 1
                             ? QString("model ambiguity: 1 minimal solution")
-                            : QString("model ambiguity: %1 minimal solutions").arg(all.covers.size());
-        else if (all.steps <= limits.steps)
+                            : QString("model ambiguity: %1 minimal solutions").arg(all.counted);
+        else if (all.over_cap)
             ambiguity = QString("model ambiguity: more than %1 minimal solutions").arg(limits.covers);
+        else if (all.optimum)
+            ambiguity = all.counted == 1
+                            ? QString("model ambiguity: at least 1 minimal solution")
+                            : QString("model ambiguity: at least %1 minimal solutions").arg(all.counted);
         else
             ambiguity = "model ambiguity: not counted (" + QString::fromStdString(all.reason) + ")";
     }

@@ -93,6 +93,9 @@ public:
     // (simplifying assumptions) and the intermediate solution (easy
     // counterfactuals) cover. Plain runs never show these.
     bool extended = false;
+    // How long the count of a tied chart's minimal solutions may take; past
+    // it the line says how many were counted ("at least N").
+    double ambiguity_seconds = 2;
     QStringList threshold_lines;
     // Remainders treated as coded 0 for the parsimonious and intermediate
     // solutions, so that they cannot become simplifying assumptions; the

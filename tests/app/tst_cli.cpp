@@ -357,6 +357,7 @@ private slots:
     void same_report_as_the_desktop_data();
     void same_report_as_the_desktop();
     void minimal_lists_every_cover();
+    void model_ambiguity_counts_minimal_solutions();
     void lipset_reference_figures_data();
     void lipset_reference_figures();
     void report_into_a_file();
@@ -833,6 +834,27 @@ void TestCommandLine::minimal_lists_every_cover() {
             QCOMPARE_TEXT(parts[2 * s + k], expected);
         }
     }
+}
+
+// The parsimonious chart of this table has more than 1,000 covers with the
+// fewest primes, of which 120 have the fewest literals: the extended report
+// counts the minimal solutions, which --chart minimal lists.
+void TestCommandLine::model_ambiguity_counts_minimal_solutions() {
+    const QStringList base{"analyze", fixture("ambiguity.csv"), "--outcome", "Y",
+                           "--conditions", "X0,X1,X2,X3,X4,X5,X6"};
+    const Run extended = lumbo(QStringList(base) << "--extended");
+    QCOMPARE(extended.status, 0);
+    const QStringList lines = extended.out.split('\n');
+    const int heading = lines.indexOf("--- PARSIMONIOUS SOLUTION ---");
+    QVERIFY(heading >= 0);
+    QCOMPARE(lines.value(heading + 1), QString("model ambiguity: 120 minimal solutions"));
+    QCOMPARE(extended.out.count("model ambiguity:"), 1);
+
+    const Run minimal = lumbo(QStringList(base) << "--chart" << "minimal");
+    QCOMPARE(minimal.status, 0);
+    QCOMPARE(minimal.out.count(QRegularExpression("^--- PARSIMONIOUS SOLUTION \\d+ OF 120 ---$",
+                                                  QRegularExpression::MultilineOption)),
+             120);
 }
 
 // The terms of the first parsimonious solution of a report.

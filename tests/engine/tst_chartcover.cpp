@@ -3,6 +3,7 @@
 #include "engine/chartcover.h"
 #include "engine/crpitbl.h"
 #include "modal.h"
+#include "reference_covers.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -87,6 +88,8 @@ private slots:
     void all_takes_every_prime();
     void minimal_on_the_cyclic_chart();
     void minimal_against_brute_force();
+    void minimal_against_todays_search();
+    void counts_say_what_they_know();
     void minimal_refuses_past_its_limits();
     void expectations_by_name();
 };
@@ -151,6 +154,105 @@ void TestChartCover::minimal_against_brute_force() {
         ambiguous += expected.size() > 1;
     }
     QVERIFY(ambiguous > 100);
+}
+
+namespace {
+
+// A random open chart: primes drawn from a pool of coverages, so that some
+// primes cover the same columns (with literals of their own), each column
+// covered at least once.
+PrimeChart random_chart(std::mt19937& random, std::size_t primes, std::size_t columns,
+                        std::size_t pool, int density) {
+    std::vector<std::string> kinds(pool, std::string(columns, '0'));
+    for (std::string& kind : kinds)
+        for (char& cell : kind)
+            cell = random() % 100 < static_cast<unsigned>(density) ? '1' : '0';
+    std::vector<std::string> names, coverage;
+    for (std::size_t p = 0; p < primes; ++p) {
+        coverage.push_back(kinds[random() % pool]);
+        names.push_back(std::string(1 + random() % 3, '1') + "-");
+    }
+    for (std::size_t col = 0; col < columns; ++col) {
+        bool covered = false;
+        for (const std::string& c : coverage)
+            covered = covered || c[col] == '1';
+        if (!covered)
+            coverage[random() % primes][col] = '1';
+    }
+    return chart(names, coverage);
+}
+
+} // namespace
+
+// Wherever the search used before the branch and bound finishes, the
+// answers are the same, and so is the count of an extended report.
+void TestChartCover::minimal_against_todays_search() {
+    std::mt19937 random(20261214);
+    int compared = 0, ambiguous = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        const std::size_t primes = 4 + random() % 40;
+        const std::size_t columns = 2 + random() % 30;
+        const PrimeChart c = random_chart(random, primes, columns, 1 + random() % primes,
+                                          5 + static_cast<int>(random() % 40));
+        std::vector<std::vector<int>> expected;
+        if (!reference::minimal_covers(c, 200000, 1000, expected))
+            continue;
+        ++compared;
+        const MinimalCovers m = minimal_covers(c);
+        if (expected.size() > 1000) {
+            QVERIFY(m.refused && m.over_cap);
+            continue;
+        }
+        QVERIFY2(!m.refused, m.reason.c_str());
+        QCOMPARE(m.covers, expected);
+        const MinimalCovers n = count_minimal_covers(c);
+        QVERIFY(!n.refused);
+        QVERIFY(n.covers.empty());
+        QCOMPARE(n.counted, static_cast<std::uint64_t>(expected.size()));
+        ambiguous += expected.size() > 1;
+    }
+    QVERIFY(compared > 400);
+    QVERIFY(ambiguous > 50);
+}
+
+// A search stopped early claims no more than it found: past the limit on
+// covers there are more minimal covers than the limit, and when it ran out
+// of steps after the fewest primes and literals were known, at least as many
+// as it says.
+void TestChartCover::counts_say_what_they_know() {
+    std::mt19937 random(20261215);
+    int partial = 0, over = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const PrimeChart c = random_chart(random, 4 + random() % 14, 2 + random() % 10,
+                                          2 + random() % 12, 20 + static_cast<int>(random() % 30));
+        const std::vector<std::vector<int>> all = brute_force(c);
+        CoverLimits limits;
+        limits.steps = 1 + random() % 40;
+        limits.covers = 1 + random() % 6;
+        const MinimalCovers n = count_minimal_covers(c, limits);
+        if (!n.refused) {
+            QCOMPARE(n.counted, static_cast<std::uint64_t>(all.size()));
+            continue;
+        }
+        if (n.over_cap) {
+            QVERIFY(all.size() > limits.covers);
+            QCOMPARE(n.counted, static_cast<std::uint64_t>(limits.covers + 1));
+            QCOMPARE(QString::fromStdString(n.reason),
+                     QString("the prime implicant chart has more than %1 covers with the fewest "
+                             "primes").arg(limits.covers));
+            ++over;
+        } else if (n.optimum) {
+            QVERIFY(n.counted <= all.size());
+            QVERIFY(n.counted >= 1);
+            ++partial;
+        }
+        // A refused search lists no covers.
+        limits.covers = 1000;
+        const MinimalCovers m = minimal_covers(c, limits);
+        QVERIFY(m.refused ? m.covers.empty() : m.covers == all);
+    }
+    QVERIFY(partial > 10);
+    QVERIFY(over > 10);
 }
 
 void TestChartCover::minimal_refuses_past_its_limits() {
