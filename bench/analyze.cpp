@@ -4,6 +4,7 @@
 // The outcome follows two conjunctions of the conditions with some noise,
 // so that the table has a structure to find besides its remainders.
 #include "bench/process.h"
+#include "bench/random_table.h"
 
 #include <unistd.h>
 
@@ -21,13 +22,7 @@ std::string write_table(const std::string& path, int k, int n) {
     std::mt19937 random(20261213);
     std::uniform_real_distribution<double> membership(0.0, 1.0);
     std::ofstream out(path);
-    out << "id";
-    std::string conditions;
-    for (int j = 0; j < k; ++j) {
-        out << ",X" << j;
-        conditions += (j ? ",X" : "X") + std::to_string(j);
-    }
-    out << ",Y\n";
+    const std::string conditions = write_condition_header(out, k, "X");
     char cell[32];
     for (int c = 0; c < n; ++c) {
         std::vector<double> x(static_cast<std::size_t>(k));

@@ -31,13 +31,7 @@ const int prototypes = 100;
 
 std::string write_table(const std::string& path, int k, int n) {
     std::ofstream out(path);
-    out << "id";
-    std::string conditions;
-    for (int j = 0; j < k; ++j) {
-        out << ",C" << j;
-        conditions += (j ? ",C" : "C") + std::to_string(j);
-    }
-    out << ",Y\n";
+    const std::string conditions = write_condition_header(out, k, "C");
     int c = 0;
     char cell[32];
     generate_rule_cases(k, n, prototypes, [&](const std::vector<float>& v, float y) {

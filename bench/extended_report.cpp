@@ -12,6 +12,7 @@
 // machine slows each alike; the least CPU time (user + system) of a setting
 // counts.
 #include "bench/process.h"
+#include "bench/random_table.h"
 
 #include <unistd.h>
 
@@ -31,13 +32,7 @@ std::string write_table(const std::string& path, int k, int n) {
     std::mt19937 random(20261214);
     std::uniform_real_distribution<double> membership(0.0, 1.0);
     std::ofstream out(path);
-    out << "id";
-    std::string conditions;
-    for (int j = 0; j < k; ++j) {
-        out << ",X" << j;
-        conditions += (j ? ",X" : "X") + std::to_string(j);
-    }
-    out << ",Y\n";
+    const std::string conditions = write_condition_header(out, k, "X");
     char cell[32];
     for (int c = 0; c < n; ++c) {
         std::vector<double> x(static_cast<std::size_t>(k));
@@ -62,13 +57,7 @@ std::string write_realistic_table(const std::string& path, int k, int n) {
     std::mt19937 random(20261215);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     std::ofstream out(path);
-    out << "id";
-    std::string conditions;
-    for (int j = 0; j < k; ++j) {
-        out << ",X" << j;
-        conditions += (j ? ",X" : "X") + std::to_string(j);
-    }
-    out << ",Y\n";
+    const std::string conditions = write_condition_header(out, k, "X");
     char cell[32];
     std::vector<double> x(static_cast<std::size_t>(k));
     for (int c = 0; c < n; ++c) {

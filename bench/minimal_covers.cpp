@@ -16,6 +16,7 @@
 //   (column count, prime count, then one text per line) instead.
 #include "bench/measure.h"
 #include "bench/process.h"
+#include "bench/random_table.h"
 #include "engine/chartcover.h"
 #include "engine/crpitbl.h"
 #include "engine/crqm.h"
@@ -118,13 +119,7 @@ std::string write_rule_table(const std::string& path, int k, int n) {
         }
     }
     std::ofstream out(path);
-    std::string conditions;
-    out << "id";
-    for (int j = 0; j < k; ++j) {
-        out << ",X" << j;
-        conditions += (j ? ",X" : "X") + std::to_string(j);
-    }
-    out << ",Y\n";
+    const std::string conditions = write_condition_header(out, k, "X");
     for (int i = 0; i < n; ++i) {
         const std::uint32_t c = rows[static_cast<std::size_t>(i)];
         auto x = [c](int j) { return (c >> j) & 1; };

@@ -8,9 +8,23 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+// Writes a data file's header "id,P0,P1,...,Y" of k conditions named with
+// `prefix` and returns the conditions as --conditions takes them.
+inline std::string write_condition_header(std::ostream& out, int k, const std::string& prefix) {
+    out << "id";
+    std::string conditions;
+    for (int j = 0; j < k; ++j) {
+        out << "," << prefix << j;
+        conditions += (j ? "," : "") + prefix + std::to_string(j);
+    }
+    out << ",Y\n";
+    return conditions;
+}
 
 inline void fill_random_table(int k, int n, TruthTable& tt, StringData& sd) {
     std::mt19937 random(20240601);

@@ -16,6 +16,7 @@
 // of its own, at least the cheapest one covering it.
 
 #include "engine/coversearch.h"
+#include "engine/popcount.h"
 
 #include <algorithm>
 #include <time.h>
@@ -27,21 +28,6 @@
 namespace LUMBO_COVER_SEARCH {
 
 namespace {
-
-#ifdef __POPCNT__
-int popcount(std::uint64_t x) {
-    return __builtin_popcountll(x);
-}
-#else
-// Counted in a few arithmetic steps: without the processor's instruction
-// the builtin becomes a library call.
-int popcount(std::uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555ULL;
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
-    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-}
-#endif
 
 std::uint64_t saturating_product(std::uint64_t a, std::uint64_t b, std::uint64_t limit) {
     if (a == 0 || b == 0)

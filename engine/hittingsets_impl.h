@@ -5,6 +5,7 @@
 
 #include "engine/crqm.h"
 #include "engine/crsetlib.h"
+#include "engine/popcount.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,21 +14,6 @@
 namespace LUMBO_HITTING_SETS {
 
 namespace {
-
-#ifdef __POPCNT__
-int popcount(std::uint64_t x) {
-    return __builtin_popcountll(x);
-}
-#else
-// Counted in a few arithmetic steps: without the processor's instruction
-// the builtin becomes a library call.
-int popcount(std::uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555ULL;
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
-    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-}
-#endif
 
 crQM_Cube cube_of(std::uint64_t values, std::uint64_t free, unsigned n) {
     crQM_Cube c;

@@ -36,6 +36,22 @@ void select_if(MainWindow& mw, const QString& condition) {
     run(mw, "actionSelect_If");
 }
 
+// Select If of `condition` after "A > 0.5" on transform.csv is refused with
+// `message` in "Select If Problem", and the selection and the pane stay as
+// they were.
+void refused_after_a_selection(const QString& condition, const QString& message) {
+    MainWindow mw;
+    open_data(mw, fixture("transform.csv"));
+    select_if(mw, "A > 0.5");
+    QStringList seen;
+    modal::answer(select_if_answer(condition));
+    modal::answer(modal::note(&seen));
+    run(mw, "actionSelect_If");
+    QCOMPARE(seen, QStringList{"Select If Problem: " + message});
+    QCOMPARE(selection(mw), QString("010"));
+    QCOMPARE_TEXT(pane(mw), "select cases if A > 0.5\n\n");
+}
+
 } // namespace
 
 class TestSelectIf : public QObject {
@@ -155,16 +171,7 @@ void TestSelectIf::runaway_condition_is_refused_data() {
 void TestSelectIf::runaway_condition_is_refused() {
     QFETCH(QString, condition);
     QFETCH(QString, message);
-    MainWindow mw;
-    open_data(mw, fixture("transform.csv"));
-    select_if(mw, "A > 0.5");
-    QStringList seen;
-    modal::answer(select_if_answer(condition));
-    modal::answer(modal::note(&seen));
-    run(mw, "actionSelect_If");
-    QCOMPARE(seen, QStringList{"Select If Problem: " + message});
-    QCOMPARE(selection(mw), QString("010"));
-    QCOMPARE_TEXT(pane(mw), "select cases if A > 0.5\n\n");
+    refused_after_a_selection(condition, message);
 }
 
 void TestSelectIf::assignment_is_refused() {
@@ -174,16 +181,7 @@ void TestSelectIf::assignment_is_refused() {
     if (message.isEmpty())
         return;
     // Through the command: refused before any case is touched.
-    MainWindow mw;
-    open_data(mw, fixture("transform.csv"));
-    select_if(mw, "A > 0.5");
-    QStringList seen;
-    modal::answer(select_if_answer(condition));
-    modal::answer(modal::note(&seen));
-    run(mw, "actionSelect_If");
-    QCOMPARE(seen, QStringList{"Select If Problem: " + message});
-    QCOMPARE(selection(mw), QString("010"));
-    QCOMPARE_TEXT(pane(mw), "select cases if A > 0.5\n\n");
+    refused_after_a_selection(condition, message);
 }
 
 void TestSelectIf::status_line_counts_the_selected_cases_data() {
